@@ -1,0 +1,4 @@
+#include "game/register_game.h"
+namespace game {
+void register_game_components() {}
+}

@@ -1,0 +1,137 @@
+// The loaded scene: every object, the per-phase component passes, the routine and delayed
+// call schedulers, and end-of-frame destruction.
+//
+// Passes iterate over a snapshot of the component list, so components added or destroyed
+// during a pass do not break it; components added during a pass first run in the next one.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/template.h"
+
+namespace eng {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+
+    // Creates an empty object. It is live at once: components added later awake immediately.
+    GameObject* create_object(std::string name, Transform* parent = nullptr);
+    // Creates an object that stays dormant until make_live (used by the scene builder so
+    // that every field is bound before any awake runs).
+    GameObject* create_dormant(std::string name, Transform* parent = nullptr);
+    // Runs awake/on_enable over a dormant tree, depth first in child order.
+    void make_live(GameObject* root);
+
+    // Spawns a template as a root object, or under parent.
+    GameObject* instantiate(const Template* t, Transform* parent = nullptr);
+    GameObject* instantiate(const Template* t, const Vec3& pos, const Quat& rot, Transform* parent = nullptr);
+
+    // Marks the object and its children; they are removed at the end of the frame.
+    void destroy(GameObject* obj);
+    void destroy(GameObject* obj, float delay);
+    void destroy(Component* c);
+
+    // Lookups. find and find_with_tag see only active objects; the others say so.
+    GameObject* find(std::string_view name_or_path) const;
+    GameObject* find_including_inactive(std::string_view name) const;
+    std::vector<GameObject*> find_with_tag(std::string_view tag) const;
+    GameObject* find_first_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_object_of_type(bool include_inactive = false) const {
+        for (Component* c : live_)
+            if (auto* p = dynamic_cast<T*>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+                return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+        std::vector<T*> r;
+        for (Component* c : live_)
+            if (auto* p = dynamic_cast<T*>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+                r.push_back(p);
+        return r;
+    }
+    std::vector<GameObject*> roots() const;  // objects without a parent, in creation order
+    size_t object_count() const { return objects_.size(); }
+
+    // Frame passes, called by the engine loop in its order.
+    void run_fixed_update();
+    void run_start();
+    void run_update();
+    void run_timers();  // game-time and next-frame routine waits, real-time waits, due delayed calls
+    void run_late_update();
+    void run_end_of_frame();
+    void flush_destroyed();
+
+    // Scene reload: the engine performs it after flush_destroyed.
+    void request_load(std::string scene_name) { pending_load_ = std::move(scene_name); }
+    const std::string& pending_load() const { return pending_load_; }
+    void clear_pending_load() { pending_load_.clear(); }
+
+    // Removes everything at once (scene unload), running on_disable/on_destroy.
+    void clear();
+
+    // Scheduler access for Component and the routine awaitables.
+    void add_wait(Routine::Handle h, WaitKind kind, float seconds);
+    void add_invoke(Component* c, std::string op, float delay);
+    void remove_invokes(Component* c, std::string_view op, bool all = false);
+    bool has_invoke(const Component* c, std::string_view op) const;
+    void forget_routines(Component* c);
+    void resume(Routine::Handle h);
+
+    // Engine bookkeeping for components.
+    void register_live(Component* c) { live_.push_back(c); }
+    const std::vector<Component*>& live_components() const { return live_; }
+
+private:
+    struct Wait {
+        Routine::Handle h;
+        WaitKind kind;
+        double due;
+        uint64_t frame;
+    };
+    struct Invoke {
+        Component* c;
+        std::string op;
+        double due;
+        uint64_t frame;
+    };
+    struct DelayedDestroy {
+        GameObject* obj;
+        double due;
+    };
+    void mark_destroyed(GameObject* obj);
+    void remove_object(GameObject* obj);
+    template <class F>
+    void each_active(F&& f);
+    void finish_destroy(GameObject* obj);
+
+    std::string name_ = "Game";
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> live_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at clear()
+    std::vector<Component*> components_to_destroy_;
+    std::vector<Wait> waits_;
+    std::vector<Invoke> invokes_;
+    std::vector<DelayedDestroy> delayed_destroys_;
+    std::vector<GameObject*> to_destroy_;
+    bool live_dirty_ = false;
+    std::string pending_load_;
+};
+
+// The scene being run by the engine (set by the engine; tests set it through the harness).
+Scene& current_scene();
+void set_current_scene(Scene* s);
+
+}  // namespace eng
