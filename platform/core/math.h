@@ -67,9 +67,10 @@ inline Vec3 lerp_unclamped(const Vec3& a, const Vec3& b, float t) { return a + (
 
 // Repeat t so that it is never larger than len and never smaller than 0 (a triangle wave).
 inline float repeat(float t, float len) { return std::clamp(t - std::floor(t / len) * len, 0.f, len); }
+// Equal to len - |(t mod 2 len) - len|, written so that it is exactly t for t up to len.
 inline float pingpong(float t, float len) {
     t = repeat(t, len * 2.f);
-    return len - std::fabs(t - len);
+    return t <= len ? t : len * 2.f - t;
 }
 
 // Spherical interpolation of vectors: the direction turns by angle, the length is blended

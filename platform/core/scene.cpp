@@ -8,6 +8,10 @@
 
 namespace eng {
 
+// Clocks are float sums of frame times; a wait due "at 0.1 s" must not miss the frame that
+// lands on 0.1 by a rounding error.
+static constexpr double k_time_slack = 1e-4;
+
 static Scene* g_current = nullptr;
 Scene& current_scene() { return *g_current; }
 void set_current_scene(Scene* s) { g_current = s; }
@@ -203,8 +207,8 @@ void Scene::run_timers() {
     auto keep = std::stable_partition(waits_.begin(), waits_.end(), [&](const Wait& w) {
         if (w.frame >= frame) return true;
         switch (w.kind) {
-            case WaitKind::GameTime: return !(w.due <= now + 1e-9);
-            case WaitKind::RealTime: return !(w.due <= real + 1e-9);
+            case WaitKind::GameTime: return !(w.due <= now + k_time_slack);
+            case WaitKind::RealTime: return !(w.due <= real + k_time_slack);
             case WaitKind::NextFrame: return false;
             case WaitKind::EndOfFrame: return true;
         }
@@ -221,7 +225,7 @@ void Scene::run_timers() {
     // Delayed calls.
     std::vector<Invoke> calls;
     auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(),
-                                       [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + 1e-9); });
+                                       [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + k_time_slack); });
     calls.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
     invokes_.erase(ikeep, invokes_.end());
     for (auto& i : calls) {
@@ -231,7 +235,7 @@ void Scene::run_timers() {
 
     // Delayed destruction.
     for (size_t k = 0; k < delayed_destroys_.size();) {
-        if (delayed_destroys_[k].due <= now + 1e-9) {
+        if (delayed_destroys_[k].due <= now + k_time_slack) {
             destroy(delayed_destroys_[k].obj);
             delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<long>(k));
         } else {

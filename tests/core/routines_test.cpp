@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/reflect.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+    Routine waits() {
+        g_events.push_back("begin");
+        co_await wait_seconds(0.1f);
+        g_events.push_back("after 0.1 at frame " + std::to_string(time().frame_count()));
+        co_await end_of_frame();
+        g_events.push_back("end of frame " + std::to_string(time().frame_count()));
+        co_await next_frame();
+        g_events.push_back("next frame " + std::to_string(time().frame_count()));
+    }
+    void ping() { g_events.push_back("ping at frame " + std::to_string(time().frame_count())); }
+    void update() override { g_events.push_back("update"); }
+};
+
+// Steps one frame the way the engine loop does (without physics or drawing).
+void step(Scene& s, float dt) {
+    time().begin_frame(dt);
+    s.run_start();
+    s.run_update();
+    s.run_timers();
+    s.run_late_update();
+    s.run_end_of_frame();
+    s.flush_destroyed();
+}
+
+struct RoutineTest : ::testing::Test {
+    Scene scene;
+    void SetUp() override {
+        time().reset();
+        g_events.clear();
+        if (!registry().find("Probe")) registry().add<Probe>("Probe").op("ping", &Probe::ping);
+    }
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, RoutineRunsToFirstWaitThenResumesAtEachPhase) {
+    auto* p = scene.create_object("p")->add_component<Probe>();
+    p->start_routine(p->waits());
+    ASSERT_EQ(g_events, std::vector<std::string>{"begin"});
+    g_events.clear();
+    for (int i = 0; i < 8; ++i) step(scene, 0.02f);
+    std::vector<std::string> timeline;
+    for (auto& e : g_events)
+        if (e != "update") timeline.push_back(e);
+    // 0.1 s at 0.02 s frames is reached on frame 5; end of frame the same frame; next frame after it.
+    EXPECT_EQ(timeline, (std::vector<std::string>{"after 0.1 at frame 5", "end of frame 5", "next frame 6"}));
+}
+
+TEST_F(RoutineTest, DestroyedComponentNeverResumesAndItsCallsAreDropped) {
+    GameObject* g = scene.create_object("p");
+    auto* p = g->add_component<Probe>();
+    p->start_routine(p->waits());
+    p->invoke("ping", 0.05f);
+    scene.destroy(g);
+    EXPECT_TRUE(g->alive()) << "destruction waits for the end of the frame";
+    step(scene, 0.02f);
+    EXPECT_TRUE(g->destroyed());
+    g_events.clear();
+    for (int i = 0; i < 10; ++i) step(scene, 0.02f);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(RoutineTest, DelayedCallByNameAndCancel) {
+    auto* p = scene.create_object("p")->add_component<Probe>();
+    p->invoke("ping", 0.05f);
+    p->invoke("ping", 0.5f);
+    EXPECT_TRUE(p->is_invoking("ping"));
+    for (int i = 0; i < 4; ++i) step(scene, 0.02f);
+    p->cancel_invokes();
+    for (int i = 0; i < 40; ++i) step(scene, 0.02f);
+    int pings = 0;
+    for (auto& e : g_events) pings += e.rfind("ping", 0) == 0;
+    EXPECT_EQ(pings, 1);
+    EXPECT_FALSE(p->is_invoking("ping"));
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectEndsItsRoutines) {
+    GameObject* g = scene.create_object("p");
+    auto* p = g->add_component<Probe>();
+    p->start_routine(p->waits());
+    g->set_active(false);
+    g->set_active(true);
+    g_events.clear();
+    for (int i = 0; i < 10; ++i) step(scene, 0.02f);
+    for (auto& e : g_events) EXPECT_EQ(e, "update");
+}
