@@ -61,6 +61,7 @@ bool Engine::start(std::string& error) {
             return false;
         }
         builder_ = std::make_unique<SceneBuilder>(std::move(desc));
+        builder_->set_creation_order(creation_order_, creation_seed_);
     } catch (const std::exception& e) {
         error = e.what();
         return false;

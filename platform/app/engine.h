@@ -30,6 +30,12 @@ public:
     // Runs until --seconds, --runs or a quit; returns the process exit status.
     int run();
 
+    // For tests: wake the scene's objects in another order at every load (call before start).
+    void set_creation_order(SceneBuilder::CreationOrder o, uint64_t seed = 0) {
+        creation_order_ = o;
+        creation_seed_ = seed;
+    }
+
     Scene& scene() { return scene_; }
     SceneBuilder& builder() { return *builder_; }
     const Options& options() const { return options_; }
@@ -50,6 +56,8 @@ private:
     Scene scene_;
     std::unique_ptr<SceneBuilder> builder_;
     std::unique_ptr<EngineSystems> systems_;
+    SceneBuilder::CreationOrder creation_order_ = SceneBuilder::CreationOrder::AsWritten;
+    uint64_t creation_seed_ = 0;
     float accumulator_ = 0;
     size_t next_tap_ = 0;
     size_t next_press_ = 0;

@@ -58,6 +58,23 @@ void GameObject::set_active_in_hierarchy_changed(bool now_active) {
     for (Transform* k : kids) k->game_object()->set_active_in_hierarchy_changed(now_active);
 }
 
+void GameObject::wake_own_components() {
+    if (!live_ || destroyed_ || !active_in_hierarchy()) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            scene_->register_live(c);
+            c->awake();
+        }
+        if (c->enabled_ && !c->enabled_called_ && active_in_hierarchy()) {
+            c->enabled_called_ = true;
+            c->on_enable();
+        }
+    }
+}
+
 void GameObject::set_active(bool a) {
     if (a == active_) return;
     bool was = active_in_hierarchy();

@@ -87,6 +87,8 @@ public:
 private:
     friend class Scene;
     void set_active_in_hierarchy_changed(bool now_active);
+    // Wakes this object's own components (not its children's), if it is active in the hierarchy.
+    void wake_own_components();
 
     Scene* scene_;
     std::string name_;

@@ -48,6 +48,24 @@ void Scene::make_live(GameObject* root) {
     if (root->active_in_hierarchy()) root->set_active_in_hierarchy_changed(true);
 }
 
+void Scene::make_live(const std::vector<GameObject*>& roots, const std::vector<size_t>& order) {
+    std::vector<GameObject*> all;
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> stack{r};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->live_ = true;
+            all.push_back(g);
+            auto& kids = g->transform().children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->game_object());
+        }
+    }
+    for (size_t i : order)
+        if (i < all.size()) all[i]->wake_own_components();
+    for (GameObject* g : all) g->wake_own_components();  // anything the order left out
+}
+
 GameObject* Scene::instantiate(const Template* t, Transform* parent) {
     if (!t) {
         log_error("instantiate: no template given");

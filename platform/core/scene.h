@@ -32,6 +32,9 @@ public:
     GameObject* create_dormant(std::string name, Transform* parent = nullptr);
     // Runs awake/on_enable over a dormant tree, depth first in child order.
     void make_live(GameObject* root);
+    // The same for several trees at once, waking objects in the given order of the depth-first
+    // list of all their objects (tests use it to show the creation order does not matter).
+    void make_live(const std::vector<GameObject*>& roots, const std::vector<size_t>& order);
 
     // Spawns a template as a root object, or under parent.
     GameObject* instantiate(const Template* t, Transform* parent = nullptr);

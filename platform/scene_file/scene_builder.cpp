@@ -1,5 +1,8 @@
 #include "platform/scene_file/scene_builder.h"
 
+#include <algorithm>
+#include <random>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -142,7 +145,19 @@ void SceneBuilder::load(Scene& scene) {
     bind(scene, nullptr, made);
     if (after_load) after_load(scene);
     time().mark_level_load();
-    for (GameObject* r : roots) scene.make_live(r);
+    if (order_ == CreationOrder::AsWritten) {
+        for (GameObject* r : roots) scene.make_live(r);
+        return;
+    }
+    std::vector<size_t> order(made.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (order_ == CreationOrder::Reversed) {
+        std::reverse(order.begin(), order.end());
+    } else {
+        std::mt19937_64 g(order_seed_);
+        std::shuffle(order.begin(), order.end(), g);
+    }
+    scene.make_live(roots, order);
 }
 
 }  // namespace eng

@@ -35,6 +35,14 @@ public:
     // file, so a load never sees colours changed during the previous run.
     void load(Scene& scene);
 
+    // The order in which a load wakes the scene's objects: as written, reversed, or shuffled
+    // with a seed. The game must come out the same whatever the order.
+    enum class CreationOrder { AsWritten, Reversed, Shuffled };
+    void set_creation_order(CreationOrder o, uint64_t seed = 0) {
+        order_ = o;
+        order_seed_ = seed;
+    }
+
     const Template* template_named(std::string_view name) const;
     Material* material(std::string_view name);
 
@@ -50,6 +58,8 @@ private:
                        std::vector<std::pair<GameObject*, const ObjectDesc*>>& made);
     void bind(Scene& scene, GameObject* instance_root, std::vector<std::pair<GameObject*, const ObjectDesc*>>& made);
 
+    CreationOrder order_ = CreationOrder::AsWritten;
+    uint64_t order_seed_ = 0;
     SceneDesc desc_;
     std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> templates_;
     std::map<std::string, std::unique_ptr<Material>, std::less<>> materials_;

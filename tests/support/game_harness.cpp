@@ -14,7 +14,8 @@ namespace test {
 
 namespace fs = std::filesystem;
 
-GameHarness::GameHarness(uint64_t seed, const std::map<std::string, int>& prefs, bool autoplay)
+GameHarness::GameHarness(uint64_t seed, const std::map<std::string, int>& prefs, bool autoplay,
+                         eng::SceneBuilder::CreationOrder order)
     : log_(std::make_shared<std::vector<std::string>>()) {
     static std::atomic<int> counter{0};
     prefs_path_ = (fs::temp_directory_path() /
@@ -33,6 +34,7 @@ GameHarness::GameHarness(uint64_t seed, const std::map<std::string, int>& prefs,
     o.seed = seed;
     o.autoplay = autoplay;
     engine_ = std::make_unique<eng::Engine>(o);
+    engine_->set_creation_order(order, seed);
     game::attach_game_hooks(*engine_);
     auto log = log_;
     eng::set_log_sink([log](std::string_view line) { log->emplace_back(line); });

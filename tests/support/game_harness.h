@@ -15,7 +15,8 @@ namespace test {
 class GameHarness {
 public:
     // prefs: values written to the store before the game starts.
-    explicit GameHarness(uint64_t seed = 1, const std::map<std::string, int>& prefs = {}, bool autoplay = false);
+    explicit GameHarness(uint64_t seed = 1, const std::map<std::string, int>& prefs = {}, bool autoplay = false,
+                         eng::SceneBuilder::CreationOrder order = eng::SceneBuilder::CreationOrder::AsWritten);
     ~GameHarness();
 
     eng::Engine& engine() { return *engine_; }
