@@ -149,8 +149,11 @@ void Scene::each_active(F&& f) {
         if (c->is_active_and_enabled()) f(c);
 }
 
+// Start runs before a component's first physics step, as it does before its first frame.
 void Scene::run_fixed_update() {
-    each_active([](Component* c) { c->fixed_update(); });
+    each_active([](Component* c) {
+        if (c->started_) c->fixed_update();
+    });
 }
 
 void Scene::run_start() {

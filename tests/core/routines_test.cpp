@@ -100,3 +100,72 @@ TEST_F(RoutineTest, DeactivatingTheObjectEndsItsRoutines) {
     for (int i = 0; i < 10; ++i) step(scene, 0.02f);
     for (auto& e : g_events) EXPECT_EQ(e, "update");
 }
+
+namespace {
+struct Clocked : Component {
+    std::vector<std::string>* out = nullptr;
+    Routine game_wait() {
+        co_await wait_seconds(1.f);
+        out->push_back("game " + std::to_string(static_cast<int>(time().realtime() * 10 + 0.5f)));
+    }
+    Routine real_wait() {
+        co_await wait_realtime(1.f);
+        out->push_back("real " + std::to_string(static_cast<int>(time().realtime() * 10 + 0.5f)));
+    }
+};
+}  // namespace
+
+TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
+    std::vector<std::string> out;
+    auto* c = scene.create_object("c")->add_component<Clocked>();
+    c->out = &out;
+    c->start_routine(c->game_wait());
+    c->start_routine(c->real_wait());
+    time().set_time_scale(0.5f);
+    for (int i = 0; i < 250; ++i) step(scene, 0.01f);
+    time().set_time_scale(1.f);
+    // Real 1.0 s is reached first; game time runs at half speed and reaches 1.0 at real 2.0 s.
+    EXPECT_EQ(out, (std::vector<std::string>{"real 10", "game 20"}));
+}
+
+namespace {
+std::vector<std::string>* g_order = nullptr;
+struct Phases : Component {
+    void start() override { g_order->push_back("start"); }
+    void update() override { g_order->push_back("update"); }
+    void late_update() override { g_order->push_back("late"); }
+    void fixed_update() override { g_order->push_back("fixed"); }
+    Routine r() {
+        for (;;) {
+            co_await next_frame();
+            g_order->push_back("routine");
+            co_await end_of_frame();
+            g_order->push_back("end");
+        }
+    }
+    void on_destroy() override { g_order->push_back("destroyed"); }
+};
+}  // namespace
+
+TEST_F(RoutineTest, OneFrameRunsItsPhasesInTheEngineOrder) {
+    std::vector<std::string> order;
+    g_order = &order;
+    GameObject* g = scene.create_object("g");
+    auto* p = g->add_component<Phases>();
+    p->start_routine(p->r());
+    for (int frame = 0; frame < 2; ++frame) {
+        time().begin_frame(0.02f);
+        scene.run_fixed_update();
+        scene.run_start();
+        scene.run_update();
+        scene.run_timers();
+        scene.run_late_update();
+        scene.run_end_of_frame();
+        if (frame == 1) scene.destroy(g);
+        scene.flush_destroyed();
+    }
+    // No physics step before Start; a destroyed object's hooks run at the very end.
+    EXPECT_EQ(order, (std::vector<std::string>{"start", "update", "routine", "late", "end", "fixed", "update",
+                                               "routine", "late", "end", "destroyed"}));
+    g_order = nullptr;
+}
