@@ -1,0 +1,62 @@
+// Engine-level costs: a preference read, an empty frame, and a load of the real scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "game/register_game.h"
+#include "platform/app/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+static void BM_PrefsRead(benchmark::State& state) {
+    eng::Prefs p;
+    p.open("");
+    for (int i = 0; i < 27; ++i) p.set_int("key" + std::to_string(i), i);
+    p.set_int("third_slide", 1);
+    for (auto _ : state) benchmark::DoNotOptimize(p.get_int("third_slide"));
+}
+BENCHMARK(BM_PrefsRead);
+
+static void BM_EmptyFrame(benchmark::State& state) {
+    eng::Scene s;
+    eng::set_current_scene(&s);
+    eng::Options o;
+    o.mode = eng::RunMode::Headless;
+    for (auto _ : state) {
+        eng::time().begin_frame(1.f / 60.f);
+        s.run_fixed_update();
+        s.run_start();
+        s.run_update();
+        s.run_timers();
+        s.run_late_update();
+        s.run_end_of_frame();
+        s.flush_destroyed();
+    }
+    eng::set_current_scene(nullptr);
+}
+BENCHMARK(BM_EmptyFrame);
+
+// Destroys everything, loads "Game" and runs its first frame, as a level change does.
+static void BM_SceneReload(benchmark::State& state) {
+    game::register_game_components();
+    eng::Options o;
+    o.mode = eng::RunMode::Headless;
+    o.prefs_path = (std::filesystem::temp_directory_path() / "chainroll_bench_prefs.json").string();
+    o.seed = 1;
+    eng::Engine e(o);
+    game::attach_game_hooks(e);
+    eng::set_log_sink([](std::string_view) {});
+    std::string err;
+    if (!e.start(err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        e.load_scene();
+        e.frame();
+    }
+    eng::set_log_sink(nullptr);
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
