@@ -1,0 +1,20 @@
+// The crown spray at the score badge: one `Heart` flung out every physics step, each gone
+// 0.5 s later.
+#pragma once
+#include "platform/core/component.h"
+
+namespace eng {
+class Template;
+}
+
+namespace game {
+
+class destoycrownscore : public eng::Component {
+public:
+    const eng::Template* Heart = nullptr;  // the sprayed piece (carries a Rigidbody2D)
+    float ForceAmount = 0;                 // push along the piece's position vector
+
+    void fixed_update() override;
+};
+
+}  // namespace game

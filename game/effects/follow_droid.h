@@ -1,0 +1,12 @@
+// A part of the droid that spins all the time, menu included, at the sideways speed.
+#pragma once
+#include "platform/core/component.h"
+
+namespace game {
+
+class follow_droid : public eng::Component {
+public:
+    void update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// A little passing ball with a randomly tinted trail, pushed forward every physics step,
+// gone after 1 s.
+#pragma once
+#include "platform/core/component.h"
+
+namespace eng {
+class Rigidbody;
+}
+
+namespace game {
+
+class LtlBallPass : public eng::Component {
+public:
+    eng::Rigidbody* transform_rigit = nullptr;  // this object's rigid body, from awake
+
+    void awake() override;
+    void fixed_update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// The rugby ball's roll: as football_rotate, about the model's forward axis.
+#pragma once
+#include "platform/core/component.h"
+
+namespace game {
+
+class ragbi_rotate : public eng::Component {
+public:
+    int interval = 500;  // frames between rotation resets
+
+    void update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+// A smoke puff, blown backward while the head ball is airborne, gone after 1 s.
+#pragma once
+#include "platform/core/component.h"
+
+namespace eng {
+class Rigidbody;
+}
+
+namespace game {
+
+class smoke : public eng::Component {
+public:
+    eng::Rigidbody* transform_rigit = nullptr;  // this object's rigid body, from awake
+
+    void awake() override;
+    void fixed_update() override;
+};
+
+}  // namespace game
