@@ -4,7 +4,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/anim/animation_library.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/register_anim.h"
 #include "platform/app/app_control.h"
+#include "platform/core/services.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/ui_system.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -16,14 +22,28 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+// The engine services a run provides; absent ones (no window headless) stay null.
 class EngineSystems {
 public:
+    UiSystem ui;
+    AnimationLibrary animations;
+
+    void provide() {
+        provide_service<UiSystem>(&ui);
+        provide_service<AnimationLibrary>(&animations);
+    }
+    void withdraw() {
+        provide_service<UiSystem>(nullptr);
+        provide_service<AnimationLibrary>(nullptr);
+    }
 };
 
 void register_engine_components() {
     static bool done = false;
     if (done) return;
     done = true;
+    register_anim_components();
+    register_ui_components();
 }
 
 Engine::Engine(Options options) : options_(std::move(options)), systems_(std::make_unique<EngineSystems>()) {
@@ -32,6 +52,7 @@ Engine::Engine(Options options) : options_(std::move(options)), systems_(std::ma
 
 Engine::~Engine() {
     scene_.clear();
+    systems_->withdraw();
     set_current_scene(nullptr);
 }
 
@@ -60,12 +81,14 @@ bool Engine::start(std::string& error) {
             for (auto& p : problems) error += "\n  " + p;
             return false;
         }
+        systems_->animations = AnimationLibrary::from_json(desc.animations);
         builder_ = std::make_unique<SceneBuilder>(std::move(desc));
         builder_->set_creation_order(creation_order_, creation_seed_);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+    systems_->provide();
     set_current_scene(&scene_);
     try {
         load_scene();
@@ -78,6 +101,7 @@ bool Engine::start(std::string& error) {
 }
 
 void Engine::load_scene() {
+    systems_->ui.reset();
     builder_->load(scene_);
     accumulator_ = 0;
     if (on_scene_loaded) on_scene_loaded(*this);
@@ -93,10 +117,15 @@ bool Engine::should_quit() const {
 // --tap and --press fire at the first frame whose game time has reached them.
 void Engine::scripted_input() {
     while (next_tap_ < options_.taps.size() && time().time() + 1e-6f >= options_.taps[next_tap_]) {
-        input().tap();
+        input().tap_now();
         ++next_tap_;
     }
-    (void)next_press_;
+    while (next_press_ < options_.presses.size() && time().time() + 1e-6f >= options_.presses[next_press_].at) {
+        auto& p = options_.presses[next_press_];
+        if (!systems_->ui.press_bound(scene_, p.op))
+            log_error("--press: no control bound to " + p.op + " accepts input at " + std::to_string(time().time()) + " s");
+        ++next_press_;
+    }
 }
 
 void Engine::take_shots() {}
@@ -110,6 +139,8 @@ void Engine::frame(float dt) {
     time().begin_frame(dt);
     scripted_input();
     if (on_frame_begin) on_frame_begin(*this);
+    // Touches on screen controls press them and are not steering taps.
+    systems_->ui.update(scene_, input());
 
     // 2. Fixed steps from the accumulator: FixedUpdate of every component, then one physics
     //    step, whose contact callbacks run inside it.
@@ -126,6 +157,8 @@ void Engine::frame(float dt) {
     scene_.run_update();
     // 4. Routines waiting for game time or the next frame, and due delayed calls.
     scene_.run_timers();
+    // Animations advance after routines and before LateUpdate, which sees this frame's values.
+    AnimationSystem::update(scene_, time().delta_time());
     // 5. Every LateUpdate (camera follow reads the positions this frame settled).
     scene_.run_late_update();
     // 6. Drawing.

@@ -32,6 +32,9 @@ void Input::begin_frame() {
         for (auto& t : touches_)
             if (t.id == id) t.phase = TouchPhase::Ended;
     pending_release_.clear();
+    auto taps = std::move(pending_taps_);
+    pending_taps_.clear();
+    for (Vec2 p : taps) tap_now(p);
 }
 
 void Input::touch_down(int id, Vec2 pos) {
@@ -65,7 +68,9 @@ void Input::touch_up(int id, Vec2 pos) {
         }
 }
 
-void Input::tap(Vec2 pos) {
+void Input::tap(Vec2 pos) { pending_taps_.push_back(pos); }
+
+void Input::tap_now(Vec2 pos) {
     int id = next_synthetic_id_++;
     touch_down(id, pos);
     pending_release_.push_back(id);

@@ -30,14 +30,21 @@ public:
     void touch_down(int id, Vec2 pos);
     void touch_move(int id, Vec2 pos);
     void touch_up(int id, Vec2 pos);
-    // A tap: down this frame, up next frame (used by --tap and the autoplay player).
+    // A tap: down at the next frame's begin_frame, up the frame after (tests, autoplay).
     void tap(Vec2 pos = {270, 480});
+    // A tap that begins in the current frame (after begin_frame: --tap at its game time).
+    void tap_now(Vec2 pos = {270, 480});
     std::vector<Touch>& mutable_touches() { return touches_; }
-    void clear() { touches_.clear(); pending_release_.clear(); }
+    void clear() {
+        touches_.clear();
+        pending_release_.clear();
+        pending_taps_.clear();
+    }
 
 private:
     std::vector<Touch> touches_;
     std::vector<int> pending_release_;
+    std::vector<Vec2> pending_taps_;
     int next_synthetic_id_ = 1000;
 };
 

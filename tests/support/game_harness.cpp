@@ -7,6 +7,8 @@
 
 #include "game/register_game.h"
 #include "platform/core/log.h"
+#include "platform/core/services.h"
+#include "platform/ui/ui_system.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 
@@ -61,8 +63,8 @@ void GameHarness::run_for(float seconds, float dt) {
 void GameHarness::tap() { eng::input().tap(); }
 
 bool GameHarness::press(const std::string& op) {
-    (void)op;
-    return false;
+    auto* ui = eng::service<eng::UiSystem>();
+    return ui && ui->press_bound(engine_->scene(), op);
 }
 
 eng::GameObject* GameHarness::find(const std::string& name) const {
