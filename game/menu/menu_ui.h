@@ -1,0 +1,93 @@
+// The menu: start screen, the moment a run starts, the first-run tutorial (tap hand, help
+// slide), the options button, retry and reload, the link to the emoji artwork provider, the
+// progress meter, the three settings switches, graphics quality and the character roster.
+//
+// Other components read only StartgameBool, through menu_ui_alter.
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/template.h"
+#include "platform/ui/sprite.h"
+
+namespace eng {
+class UiSlider;
+}
+
+namespace game {
+
+class Menu_Ui : public eng::Component {
+public:
+    static constexpr int k_character_slots = 14;
+
+    bool stop_slide = false;                    // true while the tutorial slide may be opened
+    eng::GameObject* Taptoplay = nullptr;       // the start button; destroyed when the run starts
+    eng::GameObject* Music = nullptr;           // the music switch (UI image)
+    eng::GameObject* Sound = nullptr;           // the sound switch (UI image)
+    eng::GameObject* Vibration = nullptr;       // the vibration switch (UI image)
+    eng::GameObject* internal_score = nullptr;  // score text, shown when the run starts
+    eng::GameObject* suprise = nullptr;         // the new-character marker (UI image)
+    eng::Sprite Music_on, Music_off, Sound_on, Sound_off, Vibartion_on, Vibration_off;
+    int snd = 0, msc = 0, vib = 0;                                     // switch states, 1 on, 0 off
+    int firstPlay = 0;                                                 // copy of "frsply"
+    bool StartgameBool = false;                                        // true from the moment the run starts
+    std::array<const eng::Template*, k_character_slots> Characters{};  // the character templates
+    static Menu_Ui* menu_ui_alter;
+    eng::GameObject* player_ball = nullptr;        // the head ball's own visible body
+    eng::GameObject* slide = nullptr;              // the tutorial slide; child 0 carries a UI text
+    bool show_notification_thrid = false;          // false: closing the slide also deactivates it
+    eng::GameObject* tap_hand_tutorial = nullptr;  // the tap hand (animator and UI image)
+    int options_open = 0;                          // 1 while the options panel is open
+    eng::UiSlider* ProgressMeter = nullptr;        // its parent carries a UI group
+
+    // The emoji artwork provider's page, opened by emojipixels_ws (a scene setting).
+    std::string emoji_provider_url;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void late_update() override;
+
+    // Menu flow.
+    void StartGame();
+    void Retry();
+    void load_game();
+    void options_close_open();
+    void close_slide();
+    void third_slide();
+    void emojipixels_ws();
+    float CalculateDistance() const;
+    eng::Routine tap_to_control();
+    eng::Routine backward_silde_anim(float timer);
+
+    // Settings switches.
+    void Sound_on_off();
+    void Music_on_off();
+    void Vibartion_on_off();
+
+    // Character roster.
+    void Select_Character();
+    void BackToMMenu();
+    void droid();
+    void black_ball();
+    void football();
+    void basketball();
+    void ragbi();
+    void eight_ball();
+    void Lightwave_ball();
+    void redline_ball();
+    void Bee_ball();
+    void gem_stone();
+    void Diamond();
+    void heart();
+    void VLC();
+    void ufo();
+    void Plane();
+    eng::Routine InstallCharacter();
+
+private:
+    float distance = 0;  // head ball to finish point when the run started
+};
+
+}  // namespace game
