@@ -3,11 +3,10 @@
 // recolours all of them; Renderer::material() makes a renderer-own copy on first use.
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
 
@@ -26,13 +25,22 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     const std::string& shader() const { return shader_; }
-    void set_shader(std::string s) { shader_ = std::move(s); ++version_; }
+    void set_shader(std::string s) {
+        shader_ = std::move(s);
+        ++version_;
+    }
     const std::string& texture() const { return texture_; }
-    void set_texture(std::string t) { texture_ = std::move(t); ++version_; }
+    void set_texture(std::string t) {
+        texture_ = std::move(t);
+        ++version_;
+    }
 
     // The main colour; the same property as "_Color".
     const Color& color() const { return color_; }
-    void set_color(const Color& c) { color_ = c; ++version_; }
+    void set_color(const Color& c) {
+        color_ = c;
+        ++version_;
+    }
     // Named colour properties. "_Color" is the main colour.
     void set_color(std::string_view property, const Color& c);
     Color get_color(std::string_view property) const;

@@ -1,0 +1,62 @@
+// Draws the whole frame of a scene (service: provide_service<RenderSystem>). Without a
+// window it draws nothing: headless runs keep every render component as plain data.
+//
+// A frame: the sky (the main camera's background colour fading to the fog colour at the
+// horizon), opaque meshes instanced by (mesh, shader, texture) with per-instance colours,
+// blob shadows projected onto what lies under each ShadowProjector, transparent meshes
+// back to front, trails, particles, 3D text, then the screen UI through the hook, drawn by
+// Canvas2D. The 3D view is drawn into a multisampled buffer (samples from the quality
+// level), resolved into the letterboxed 9:16 view of the window; the bars are black.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/canvas_2d.h"
+#include "platform/render/image.h"
+
+namespace eng {
+
+class Scene;
+class Window;
+
+struct FrameStats {
+    int draw_calls = 0;
+    int instances = 0;  // meshes drawn (instanced ones counted one by one)
+    int triangles = 0;
+    int shadows = 0;  // blob shadows applied
+    int particles = 0;
+};
+
+class RenderSystem {
+public:
+    // window may be nullptr (headless): draw() then does nothing and read_pixels() is empty.
+    explicit RenderSystem(Window* window);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    bool has_gpu() const;
+    // Draws the frame into the window's back buffer (the caller swaps).
+    void draw(Scene& scene);
+    // The screen UI, drawn after the 3D scene each frame.
+    void set_ui_hook(std::function<void(Canvas2D&)> hook) { ui_hook_ = std::move(hook); }
+
+    // The back buffer as drawn by the last draw() (before the swap), top row first.
+    Image read_pixels() const;
+    // read_pixels() written as a PNG; false with a message when there is no GPU or the file
+    // cannot be written.
+    bool save_png(const std::string& path, std::string* error = nullptr) const;
+
+    const FrameStats& last_frame() const { return stats_; }
+
+private:
+    struct Gpu;
+    Window* window_;
+    std::unique_ptr<Gpu> gpu_;
+    std::function<void(Canvas2D&)> ui_hook_;
+    Canvas2D canvas_;
+    FrameStats stats_;
+};
+
+}  // namespace eng
