@@ -208,7 +208,7 @@ private:
     void end_run(const std::string& why, bool won);
 
     std::vector<std::pair<eng::GameObject*, eng::GameObject*>> piece_hoops_;  // piece -> its hoop, if the builder has none
-    std::unique_ptr<eng::HttpGet> connectivity_;
+    std::shared_ptr<eng::HttpGet> connectivity_;  // the request in flight, if any
     eng::GameObject* score_carrier_ = nullptr;  // hidden floating-score copy holding the text
     std::string end_reason_;
     int touching_obstacles_ = 0;
