@@ -16,6 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/core/template.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/ui/sprite.h"
 
 namespace eng {
@@ -33,14 +34,6 @@ class UiText;
 }  // namespace eng
 
 namespace PathgeneratorNS {
-
-// What the airborne forward ray cast met (empty when it met nothing).
-struct RayHit {
-    eng::GameObject* object = nullptr;
-    eng::Vec3 point{0};
-    float distance = 0;
-    explicit operator bool() const { return object != nullptr; }
-};
 
 class PathGenerator : public eng::Component {
 public:
@@ -69,7 +62,7 @@ public:
     eng::Color32 AlterColor{0, 0, 0, 0};
     eng::Vec3 DestroyBallPos{0, 0, 0};
     bool red_head = false;        // head colour flash wanted
-    RayHit hit;                   // airborne ray cast result
+    eng::RaycastHit hit;                 // airborne ray cast result
     std::array<eng::Vec3, 4> Explosion_ball_Sze;
     int CollectorPrfCnt = 1;      // balls counted toward the next gate
     int Score_record = 0;         // score of the run
