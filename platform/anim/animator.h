@@ -27,8 +27,8 @@ namespace eng {
 struct AnimatorStates {
     struct State {
         std::string name;
-        std::string clip_name;                      // library clip, when clip is null
-        std::shared_ptr<const AnimationClip> clip;  // inline, or resolved from the library
+        std::string clip_name;                      // library clip, looked up at each play
+        std::shared_ptr<const AnimationClip> clip;  // written inline (then clip_name is empty)
     };
     std::vector<State> states;
     const State* find(std::string_view name) const;
@@ -41,8 +41,13 @@ struct FieldCodec<AnimatorStates> {
 
 class Animator : public Component {
 public:
-    // Restarts the named state at time 0. An unknown state is logged and ignored.
+    // Starts the named state at time 0, unless it is already the current state and still
+    // playing: code that plays a state on every frame (turning, the tap hand) keeps it running
+    // instead of freezing it on its first key. A finished state starts again. An unknown state
+    // is logged and ignored.
     void play(std::string_view state);
+    // Starts the named state at time 0 whatever is playing.
+    void restart(std::string_view state);
     // Stops advancing; properties keep their current values.
     void stop();
     // Re-resolves every track target (after the object's children changed), then restarts the
@@ -76,7 +81,9 @@ private:
         GameObject* target = nullptr;
         PropertyWriter write;
     };
-    bool resolve_clip();  // finds the current state's clip (library lookup on first use)
+    bool resolve_clip();  // finds the current state's clip (inline, or in the library)
+    void start_current();
+    GameObject* target_at(const std::string& path);
     void bind_tracks();
     void apply();
 
@@ -87,7 +94,9 @@ private:
     std::string state_;
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<Binding> bindings_;
-    bool bound_ = false;  // bindings_ match clip_ and the current children
+    // Track targets by path, resolved once per enable or rebind (as a controller binds its
+    // targets): a child swapped in later is seen only after rebind().
+    std::vector<std::pair<std::string, GameObject*>> targets_;
     bool playing_ = false;
     bool pending_ = false;  // play() ran before the clip could be found
     float time_ = 0;

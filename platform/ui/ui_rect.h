@@ -48,5 +48,11 @@ struct UiLayout {
 UiLayout compute_layout(const GameObject& obj);
 // One step down the tree: a child's layout from its parent's.
 UiLayout child_layout(const GameObject& child, const UiLayout& parent);
+// The same with the press feedback of held buttons (drawing only: hit tests use the steady
+// rectangle, so a touch near the edge of a shrinking button still counts).
+UiLayout child_layout_with_feedback(const GameObject& child, const UiLayout& parent);
+// The layout a tree starts from: a Canvas object's own rectangle, or for an object outside any
+// canvas its rectangle inside the whole reference view.
+UiLayout root_layout(const GameObject& top);
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/reflect.h"
 #include "platform/ui/ui_graphic.h"
 
 namespace eng {
@@ -14,6 +15,16 @@ namespace eng {
 enum class AlignH { Left, Center, Right };
 enum class AlignV { Top, Middle, Bottom };
 
+template <>
+struct FieldCodec<AlignH> {
+    static void read(const Json& j, BindContext&, AlignH& out);
+};
+template <>
+struct FieldCodec<AlignV> {
+    static void read(const Json& j, BindContext&, AlignV& out);
+};
+
+// How a text is drawn; sizes in reference pixels.
 struct TextStyle {
     float font_size = 36;
     AlignH align_h = AlignH::Center;
@@ -26,18 +37,24 @@ struct TextStyle {
 
 class UiText : public UiGraphic {
 public:
+    float font_size = 36;
+    AlignH align_h = AlignH::Center;
+    AlignV align_v = AlignV::Middle;
+    Color outline_color = Color::black();
+    float outline_width = 0;
+    Color shadow_color{0, 0, 0, 0.5f};
+    Vec2 shadow_offset{0, 0};
+
     const std::string& text() const { return text_; }
     void set_text(std::string t) { text_ = std::move(t); }
-    TextStyle& style() { return style_; }
-    const TextStyle& style() const { return style_; }
-    float font_size() const { return style_.font_size; }
-    void set_font_size(float s) { style_.font_size = s; }
+    TextStyle style() const {
+        return {font_size, align_h, align_v, outline_color, outline_width, shadow_color, shadow_offset};
+    }
 
     static void reflect();
 
 private:
     std::string text_;
-    TextStyle style_;
 };
 
 }  // namespace eng

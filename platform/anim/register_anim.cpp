@@ -1,0 +1,16 @@
+#include "platform/anim/register_anim.h"
+
+#include "platform/anim/animated_property.h"
+#include "platform/anim/animator.h"
+
+namespace eng {
+
+void register_anim_components() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_transform_properties();
+    Animator::reflect();
+}
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+// Registration and small behaviour of the drawing elements and groups.
+#include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/ui_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace eng {
+
+void FieldCodec<AlignH>::read(const Json& j, BindContext&, AlignH& out) {
+    std::string s = j.is_string() ? j.get<std::string>() : "";
+    if (s == "left")
+        out = AlignH::Left;
+    else if (s == "center" || s == "centre")
+        out = AlignH::Center;
+    else if (s == "right")
+        out = AlignH::Right;
+    else
+        throw FieldError("expected \"left\", \"center\" or \"right\"");
+}
+
+void FieldCodec<AlignV>::read(const Json& j, BindContext&, AlignV& out) {
+    std::string s = j.is_string() ? j.get<std::string>() : "";
+    if (s == "top")
+        out = AlignV::Top;
+    else if (s == "middle" || s == "center" || s == "centre")
+        out = AlignV::Middle;
+    else if (s == "bottom")
+        out = AlignV::Bottom;
+    else
+        throw FieldError("expected \"top\", \"middle\" or \"bottom\"");
+}
+
+void UiText::reflect() {
+    registry()
+        .add<UiText>("UiText")
+        .field("text", &UiText::text_)
+        .field("color", static_cast<Color UiText::*>(&UiText::color_))
+        .field("font_size", &UiText::font_size)
+        .field("align_h", &UiText::align_h)
+        .field("align_v", &UiText::align_v)
+        .field("outline_color", &UiText::outline_color)
+        .field("outline_width", &UiText::outline_width)
+        .field("shadow_color", &UiText::shadow_color)
+        .field("shadow_offset", &UiText::shadow_offset);
+}
+
+void UiImage::reflect() {
+    registry()
+        .add<UiImage>("UiImage")
+        .field("sprite", &UiImage::sprite)
+        .field("color", static_cast<Color UiImage::*>(&UiImage::color_))
+        .field("fill_amount", &UiImage::fill_amount)
+        .field("corner_radius", &UiImage::corner_radius)
+        .field("preserve_aspect", &UiImage::preserve_aspect);
+}
+
+void UiGroup::reflect() {
+    registry()
+        .add<UiGroup>("UiGroup")
+        .field("alpha", &UiGroup::alpha)
+        .field("interactable", &UiGroup::interactable)
+        .field("blocks_raycasts", &UiGroup::blocks_raycasts);
+}
+
+GroupState effective_group_state(const GameObject& obj) {
+    GroupState st;
+    for (const GameObject* g = &obj; g; g = g->parent())
+        for (const UiGroup* grp : g->get_components<UiGroup>()) {
+            if (!grp->enabled()) continue;
+            st.alpha *= grp->alpha;
+            st.interactable = st.interactable && grp->interactable;
+            st.blocks_raycasts = st.blocks_raycasts && grp->blocks_raycasts;
+        }
+    return st;
+}
+
+}  // namespace eng
