@@ -1,0 +1,189 @@
+#include "platform/net/http_get.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/web_address.h"
+
+namespace eng {
+
+// What the worker and its request share. The worker writes the result fields and then sets
+// finished (release); the main thread reads them only after seeing finished (acquire).
+struct HttpGet::Shared {
+    std::string url;
+    long timeout_ms = 5000;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    bool succeeded = false;
+    bool too_large = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+namespace {
+
+// Counts running workers, so shutdown can stop them before the process tears down the
+// libraries they use. Never destroyed: a late worker may still report to it during exit.
+struct Workers {
+    std::mutex m;
+    std::condition_variable cv;
+    int running = 0;
+    std::atomic<bool> stopping{false};
+};
+Workers& workers() {
+    static Workers* w = new Workers;
+    return *w;
+}
+
+// At exit, give workers a moment to stop before static destruction.
+struct ExitGuard {
+    ~ExitGuard() { HttpGet::stop_all(2.f); }
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<HttpGet::Shared*>(user);
+    const size_t n = size * count;
+    if (s->body.size() + n > HttpGet::k_max_body) {
+        s->too_large = true;
+        return 0;  // fails the transfer
+    }
+    s->body.append(data, n);
+    return n;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* s = static_cast<HttpGet::Shared*>(user);
+    return s->cancel.load() || workers().stopping.load() ? 1 : 0;
+}
+
+void fetch(HttpGet::Shared& s) {
+    CURL* c = curl_easy_init();
+    if (!c) {
+        s.error = "the HTTP library could not start";
+        return;
+    }
+    char errbuf[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_URL, s.url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.timeout_ms);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.timeout_ms);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "chainroll/" CHAINROLL_VERSION);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &s);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s);
+
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &s.status);
+    if (rc != CURLE_OK) {
+        if (s.too_large)
+            s.error = "the answer is larger than the request allows";
+        else
+            s.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        s.body.clear();
+    } else if (s.status < 200 || s.status > 299) {
+        s.error = "the server answered " + std::to_string(s.status);
+    } else {
+        s.succeeded = true;
+    }
+    curl_easy_cleanup(c);
+}
+
+}  // namespace
+
+HttpGet::HttpGet(std::string url, float timeout_seconds) { start(std::move(url), timeout_seconds); }
+
+HttpGet::~HttpGet() { abandon(); }
+
+void HttpGet::abandon() {
+    if (state_ && !state_->finished.load()) state_->cancel.store(true);
+    state_.reset();
+}
+
+void HttpGet::start(std::string url, float timeout_seconds) {
+    abandon();
+    url_ = std::move(url);
+    done_ = succeeded_ = false;
+    status_ = 0;
+    body_.clear();
+    error_.clear();
+
+    auto s = std::make_shared<Shared>();
+    s->url = url_;
+    const float t = std::isfinite(timeout_seconds) ? std::clamp(timeout_seconds, 0.05f, 60.f) : k_default_timeout;
+    s->timeout_ms = std::lround(t * 1000.f);
+    state_ = s;
+    if (!is_web_address(url_)) {
+        s->error = "not an http or https address";
+        s->finished.store(true);
+        return;
+    }
+
+    // libcurl's global set-up is not thread-safe: do it once, here on the main thread.
+    static std::once_flag curl_ready;
+    std::call_once(curl_ready, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        static ExitGuard guard;
+    });
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.m);
+        ++w.running;
+    }
+    std::thread([s] {
+        fetch(*s);
+        s->finished.store(true, std::memory_order_release);
+        Workers& w = workers();
+        std::lock_guard lock(w.m);
+        --w.running;
+        w.cv.notify_all();
+    }).detach();
+}
+
+void HttpGet::poll() {
+    if (done_ || !state_ || !state_->finished.load(std::memory_order_acquire)) return;
+    done_ = true;
+    succeeded_ = state_->succeeded;
+    status_ = state_->status;
+    body_ = std::move(state_->body);
+    error_ = std::move(state_->error);
+    state_.reset();
+}
+
+bool HttpGet::done() {
+    poll();
+    return done_;
+}
+
+bool HttpGet::stop_all(float max_wait_seconds) {
+    Workers& w = workers();
+    w.stopping.store(true);
+    std::unique_lock lock(w.m);
+    const bool none_left = w.cv.wait_for(lock, std::chrono::duration<float>(std::max(max_wait_seconds, 0.f)),
+                                         [&] { return w.running == 0; });
+    lock.unlock();
+    // Workers that outlived the wait stay told to stop.
+    if (none_left) w.stopping.store(false);
+    return none_left;
+}
+
+int HttpGet::workers_running() {
+    Workers& w = workers();
+    std::lock_guard lock(w.m);
+    return w.running;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+// One HTTP GET on a worker thread, with a timeout, that never blocks the frame.
+//
+//   auto req = std::make_shared<HttpGet>("https://example.org/");
+//   while (!req->done()) co_await next_frame();
+//   if (req->succeeded()) ...
+//
+// done() notices completion on the calling (main) thread; success means the transfer worked
+// and the server answered 2xx (a 404 or 500 is a failure). Only http and https are fetched,
+// redirects included. Destroying a request in flight returns at once: the worker is told to
+// stop and ends by itself within its timeout, owning everything it still touches.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class HttpGet {
+public:
+    static constexpr float k_default_timeout = 5.f;  // seconds, for the whole transfer
+    static constexpr size_t k_max_body = 1 << 20;    // larger answers fail
+
+    HttpGet() = default;  // nothing requested: never done
+    explicit HttpGet(std::string url, float timeout_seconds = k_default_timeout);
+    ~HttpGet();
+    HttpGet(const HttpGet&) = delete;
+    HttpGet& operator=(const HttpGet&) = delete;
+
+    // Starts a request (a request still in flight is abandoned first).
+    void start(std::string url, float timeout_seconds = k_default_timeout);
+
+    // Takes the worker's result if it has finished; done() polls first.
+    void poll();
+    bool done();
+    bool in_flight() const { return state_ && !done_; }
+
+    // Valid once done().
+    bool succeeded() const { return succeeded_; }
+    long status_code() const { return status_; }  // 0 when no answer came
+    const std::string& body() const { return body_; }
+    const std::string& error() const { return error_; }  // empty on success
+    const std::string& url() const { return url_; }
+
+    // Asks every worker to stop and waits for them up to max_wait_seconds; for shutdown.
+    // Returns whether none is left.
+    static bool stop_all(float max_wait_seconds);
+    static int workers_running();
+
+    struct Shared;
+
+private:
+    void abandon();
+
+    std::shared_ptr<Shared> state_;
+    std::string url_;
+    bool done_ = false;
+    bool succeeded_ = false;
+    long status_ = 0;
+    std::string body_;
+    std::string error_;
+};
+
+}  // namespace eng
