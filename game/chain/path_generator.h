@@ -158,6 +158,8 @@ public:
     eng::Routine colorlerpball_head();
     eng::Routine make_plus_score();
     void Explosion_Events();
+    // Returns the installed character's animation to its default state after a pickup.
+    eng::Routine rebind_anim_character();
     // Returns the character's animation to its default state 0.3 s after a pickup animation.
     eng::Routine rebind_anim_character();
 
