@@ -160,8 +160,6 @@ public:
     void Explosion_Events();
     // Returns the installed character's animation to its default state after a pickup.
     eng::Routine rebind_anim_character();
-    // Returns the character's animation to its default state 0.3 s after a pickup animation.
-    eng::Routine rebind_anim_character();
 
     // ---- Helpers ------------------------------------------------------------------------
     // The three ways a run is lost through this component.
