@@ -1,0 +1,12 @@
+#include "game/effects/follow_droid.h"
+
+#include "game/effects/character_parts.h"
+
+namespace game {
+
+void follow_droid::update() {
+    if (!effects::steering()) return;
+    transform().rotate(transform().right() * effects::steering()->TranslateSpeed * 15.f, eng::Space::Self);
+}
+
+}  // namespace game

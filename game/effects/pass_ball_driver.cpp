@@ -1,0 +1,23 @@
+#include "game/effects/pass_ball_driver.h"
+
+#include "game/effects/character_parts.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/trail_renderer.h"
+
+namespace game {
+
+void pass_ball_driver::awake() {
+    if (auto* trail = get_component<eng::TrailRenderer>())
+        trail->material()->set_color("_TintColor", eng::Color::white());
+    scene().destroy(game_object(), 2.f);
+}
+
+void pass_ball_driver::fixed_update() {
+    PathGenerator* g = effects::gameplay();
+    if (!g) return;
+    const float s = g->Bounce_bool ? 3.f : g->Speed_line;
+    transform().translate(-transform().forward() * s, eng::Space::Self);
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+// The gameplay component's feedback effects: the head colour flash after a burn, the gate
+// reward sequence, the two-piece burst of a ball leaving the chain, and the reset of a
+// character's pickup animation.
+#include <string>
+
+#include "game/chain/path_generator.h"
+#include "game/effects/head_flash.h"
+#include "game/player/player.h"
+#include "game/state/character_index.h"
+#include "game/state/pref_keys.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/ui_text.h"
+
+namespace game::effects {
+
+namespace {
+constexpr eng::Color k_red{1, 0, 0, 1};
+constexpr eng::Color k_black{0, 0, 0, 1};
+constexpr eng::Color k_white{1, 1, 1, 1};
+constexpr eng::Color k_blue{0.3f, 0.6f, 1, 1};
+}  // namespace
+
+std::optional<HeadFlash> head_flash(int index) {
+    namespace ch = game::character;
+    switch (index) {
+        case ch::k_droid:
+            return HeadFlash{{0, 0}, 1, {0.95f, 0.7f, 0, 1}, k_red};
+        case ch::k_black_ball:
+            return HeadFlash{{}, 0, k_black, k_red};
+        case ch::k_football:
+            return HeadFlash{{0}, 0, k_black, k_red};
+        case ch::k_basketball:
+            return HeadFlash{{0}, 0, {0.8f, 0.36f, 0.026f, 1}, k_red};
+        case ch::k_ragbi:
+            return HeadFlash{{0, 0}, 3, {0.9f, 0.9f, 0.2f, 1}, k_black};
+        case ch::k_eight_ball:
+            return HeadFlash{{0, 0}, 0, k_black, k_red};
+        case ch::k_lightwave:
+            return HeadFlash{{0}, 0, k_black, k_red};
+        case ch::k_redline:
+            return HeadFlash{{0}, 1, k_white, k_red};
+        case ch::k_bee:
+            return HeadFlash{{0}, 1, k_black, k_red};
+        case ch::k_gem_stone:
+            return HeadFlash{{0}, 0, k_black, k_red};
+        case ch::k_diamond:
+            return HeadFlash{{0}, 0, k_blue, k_red};
+        case ch::k_heart:
+            return HeadFlash{{0}, 0, {0.735f, 0.17f, 0.17f, 1}, k_blue};
+        case ch::k_vlc:
+            return HeadFlash{{0}, 0, {0.9f, 0.4f, 0, 1}, k_red};
+        case ch::k_ufo:
+            return HeadFlash{{0, 1}, 0, {0.246f, 0.246f, 0.246f, 1}, k_red};
+        case ch::k_plane:
+            return HeadFlash{{0, 5}, 0, {0.83f, 0.15f, 0.15f, 1}, k_black};
+        default:
+            return std::nullopt;
+    }
+}
+
+eng::Material* head_flash_material(eng::GameObject* head, const HeadFlash& row) {
+    eng::GameObject* target = head;
+    for (int i : row.path) {
+        if (!target) return nullptr;
+        target = target->child(i);
+    }
+    if (!target || target->pending_destroy()) return nullptr;
+    auto* r = target->get_component<eng::Renderer>();
+    if (!r || row.slot >= r->material_count()) return nullptr;
+    return r->materials()[static_cast<size_t>(row.slot)];
+}
+
+}  // namespace game::effects
+
+namespace PathgeneratorNS {
+
+namespace {
+eng::GameObject* chain_head(const std::vector<eng::GameObject*>& bodies) {
+    return bodies.empty() ? nullptr : bodies.front();
+}
+}  // namespace
+
+eng::Routine PathGenerator::colorlerpball_head() {
+    const auto row = game::effects::head_flash(eng::prefs().get_int(game::keys::ch_indx));
+    if (!row) {
+        red_head = false;
+        co_return;
+    }
+    // The factor is the game clock: a flash in the first second of the game shows a mix.
+    eng::Material* m = game::effects::head_flash_material(chain_head(Bodies), *row);
+    if (!m) co_return;  // no such part: leave red_head for a later run that gets through
+    m->set_color(eng::lerp(row->rest, row->flash, eng::time().time()));
+    co_await eng::wait_seconds(0.5f);
+    // Looked up again: a character installed meanwhile has replaced the model.
+    m = game::effects::head_flash_material(chain_head(Bodies), *row);
+    if (!m) co_return;
+    m->set_color(eng::lerp(row->flash, row->rest, eng::time().time()));
+    red_head = false;
+}
+
+eng::Routine PathGenerator::make_plus_score() {
+    co_await eng::wait_seconds(1.f);
+    Score_record += amount_ball_recive;
+    if (plus_score_txtmesh) {
+        plus_score_txtmesh->set_text("+" + std::to_string(amount_ball_recive));
+        plus_score_txtmesh->set_color(eng::Color::white());
+    }
+    co_await eng::wait_seconds(0.5f);
+    if (score_anim_txt) {
+        score_anim_txt->set_text(std::to_string(Score_record));
+        score_anim_txt->set_color({0.04f, 0.055f, 0.055f, 1});
+    }
+    if (score_anim_comp) {
+        score_anim_comp->rebind();
+        score_anim_comp->play("Score_crown");
+    }
+    if (crown_particle_score) crown_particle_score->play();
+    co_await eng::wait_seconds(1.f);
+    eng::UiText* reward = Pluse_Socre ? Pluse_Socre->get_component<eng::UiText>() : nullptr;
+    if (reward) {
+        reward->set_enabled(true);
+        reward->set_text("+" + std::to_string(amount_ball_recive));
+    }
+    co_await eng::wait_seconds(2.f);
+    // Checked again: the text may have been removed meanwhile.
+    reward = Pluse_Socre && Pluse_Socre->alive() ? Pluse_Socre->get_component<eng::UiText>() : nullptr;
+    if (reward) reward->set_enabled(false);
+}
+
+void PathGenerator::Explosion_Events() {
+    if (!ExppBall) return;
+    for (int i = 0; i < 2; ++i) {
+        const int k = eng::rng().range(0, 4);
+        eng::GameObject* piece = scene().instantiate(ExppBall, DestroyBallPos, eng::Quat{1, 0, 0, 0});
+        if (!piece) continue;
+        piece->transform().set_local_scale(Explosion_ball_Sze[static_cast<size_t>(k)]);
+        if (auto* r = piece->get_component<eng::Renderer>()) r->material()->set_color(AlterColor.to_color());
+        piece->transform().rotate(eng::Vec3{3.f * eng::time().delta_time(), 0, 0}, eng::Space::Self);
+    }
+}
+
+eng::Routine PathGenerator::rebind_anim_character() {
+    co_await eng::wait_seconds(0.3f);
+    auto rebind_character = [] {
+        game::Player* p = game::Player::Player_alter;
+        eng::GameObject* model = p && p->BallPlayer ? p->BallPlayer->child(0) : nullptr;
+        if (auto* a = model ? model->get_component<eng::Animator>() : nullptr) a->rebind();
+    };
+    if (eng::prefs().get_int(game::keys::ch_indx) == game::character::k_heart) rebind_character();
+    if (eng::prefs().get_int(game::keys::ch_indx) == game::character::k_vlc) rebind_character();
+}
+
+}  // namespace PathgeneratorNS

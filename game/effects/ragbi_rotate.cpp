@@ -1,0 +1,14 @@
+#include "game/effects/ragbi_rotate.h"
+
+#include "game/effects/character_parts.h"
+#include "game/effects/model_spin_reset.h"
+
+namespace game {
+
+void ragbi_rotate::update() {
+    if (effects::run_started() && effects::gameplay())
+        transform().rotate(transform().forward() * effects::gameplay()->ShiftSpeed * 1.5f, eng::Space::Self);
+    effects::reset_spin_on_interval(*this, interval);
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/effects/space_body_rotate.h"
+
+#include "game/effects/character_parts.h"
+#include "platform/core/time.h"
+#include "platform/render/renderer.h"
+
+namespace game {
+
+void space_body_rotate::update() {
+    if (!effects::run_started()) return;
+    transform().rotate(eng::Vec3{0, 0, 5}, eng::Space::Self);
+    static constexpr eng::Color red{1, 0, 0, 1};
+    static constexpr eng::Color yellow{1, 0.92156863f, 0.015686275f, 1};
+    const eng::Color lit = eng::lerp(red, yellow, eng::pingpong(eng::time().time(), 1.f));
+    for (eng::Transform* c : transform().children())
+        if (auto* r = c->game_object()->get_component<eng::Renderer>()) r->material()->set_color(lit);
+}
+
+}  // namespace game
