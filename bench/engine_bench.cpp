@@ -6,6 +6,7 @@
 #include "game/register_game.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
 
 static void BM_PrefsRead(benchmark::State& state) {
