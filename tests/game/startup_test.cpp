@@ -9,23 +9,26 @@ using Order = eng::SceneBuilder::CreationOrder;
 
 namespace {
 
-// Every live object's name, active flag and rounded world position, sorted, plus the store.
-std::string fingerprint(test::GameHarness& h) {
-    std::vector<std::string> rows;
-    for (eng::Component* c : h.scene().live_components()) {
-        eng::GameObject* g = c->game_object();
-        if (g->destroyed()) continue;
-        eng::Vec3 p = g->transform().position();
-        std::ostringstream row;
-        row.precision(3);
-        row << std::fixed << g->name() << " " << g->active_in_hierarchy() << " " << p.x << " " << p.y << " " << p.z
-            << " children " << g->child_count();
-        rows.push_back(row.str());
+// What must not depend on the creation order: the store, and for every object the scene file
+// names, whether it is active, which of its components are enabled and its first child's name
+// (the installed character, for the head ball). Track layout and colours come from random
+// draws, whose sequence follows the creation order, so positions are left out.
+void describe(eng::GameObject* g, const eng::ObjectDesc& d, std::ostringstream& out) {
+    out << d.name << " active=" << (g ? g->active_in_hierarchy() : -1);
+    if (g) {
+        for (auto& c : g->components()) out << " " << c->enabled();
+        if (g->child_count() > 0) out << " child0=" << g->child(0)->name();
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    out << "\n";
+    for (size_t i = 0; i < d.children.size(); ++i) {
+        eng::GameObject* c = g ? g->find_child(d.children[i].name) : nullptr;
+        describe(c, d.children[i], out);
+    }
+}
+
+std::string fingerprint(test::GameHarness& h) {
     std::ostringstream out;
-    for (auto& r : rows) out << r << "\n";
+    for (auto& d : h.engine().builder().desc().objects) describe(h.scene().find_including_inactive(d.name), d, out);
     for (auto& [k, v] : eng::prefs().values()) out << k << "=" << v << "\n";
     return out.str();
 }
