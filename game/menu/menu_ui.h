@@ -87,6 +87,21 @@ public:
     eng::Routine InstallCharacter();
 
 private:
+    // Start-up steps, in the order awake runs them.
+    void reset_unlock_seen_flags();
+    void load_switches();
+    void choose_graphics_quality();
+    void apply_roster_unlock_state();
+    void apply_sound_and_music_switches();
+
+    void ease_menu_camera();
+    void set_progress_alpha(float a);
+    void open_artwork_page(const std::string& url);
+    void set_effect_sources_muted(bool muted);
+    void set_music_muted(bool muted);
+    void show_check_mark(const char* name);
+    void select(int character_index);
+
     float distance = 0;  // head ball to finish point when the run started
 };
 
