@@ -25,6 +25,7 @@ class GameObject;
 class UiButton;
 class UiSlider;
 class UiPainter;
+class Canvas2D;
 
 // What a point hits.
 struct UiHit {
@@ -40,6 +41,8 @@ public:
     void update(Scene& scene, Input& input);
     // Draws every active canvas of the scene, in tree order.
     void draw(const Scene& scene, UiPainter& painter) const;
+    // The same through the renderer's batcher (the render system's UI hook).
+    void draw(const Scene& scene, Canvas2D& canvas) const;
 
     // The top-most target at a reference view point.
     UiHit hit_test(const Scene& scene, Vec2 point) const;
