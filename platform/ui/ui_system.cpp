@@ -127,7 +127,8 @@ void UiSystem::draw(const Scene& scene, UiPainter& painter) const {
             Color c = img->color();
             c.a *= a;
             float fill = std::clamp(img->fill_amount, 0.f, 1.f);
-            if (c.a > 0 && fill > 0) {
+            // A rectangle squeezed to nothing (or turned inside out by its size delta) shows nothing.
+            if (c.a > 0 && fill > 0 && r.size().x > 0 && r.size().y > 0) {
                 if (img->sprite) {
                     Rect pr = r;
                     if (img->preserve_aspect) {
@@ -149,7 +150,7 @@ void UiSystem::draw(const Scene& scene, UiPainter& painter) const {
         if (auto* txt = n.object->get_component<UiText>(); txt && txt->enabled() && !txt->text().empty()) {
             Color c = txt->color();
             c.a *= a;
-            if (c.a > 0) {
+            if (c.a > 0 && txt->font_size > 0) {
                 TextStyle st = txt->style();
                 st.font_size *= s.y;
                 st.outline_width *= s.y;
