@@ -36,6 +36,7 @@ public:
 
 private:
     void Explosion_Events();
+    bool taking_out_ = false;  // the take-out of this hoop has been started
 };
 
 }  // namespace game
