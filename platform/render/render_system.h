@@ -52,6 +52,9 @@ public:
 
 private:
     struct Gpu;
+    void draw_scene(Scene& scene, class Camera& camera);
+    void draw_canvas(const Canvas2D& canvas);
+    int detect_graphics_memory_mb();
     Window* window_;
     std::unique_ptr<Gpu> gpu_;
     std::function<void(Canvas2D&)> ui_hook_;

@@ -88,6 +88,8 @@ private:
     int width_ = 0, height_ = 0;
     bool minimized_ = false, focused_ = true, quit_ = false, gles_ = false;
     bool space_down_ = false;
+    bool mouse_down_ = false;
+    std::vector<int64_t> fingers_;  // SDL finger ids by pointer slot (-1: free)
     uint64_t last_swap_ns_ = 0;
 };
 

@@ -1,0 +1,158 @@
+#include "platform/render/canvas_2d.h"
+
+#include "platform/render/emoji_atlas.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/texture.h"
+#include "platform/render/utf8_reader.h"
+
+namespace eng {
+
+namespace {
+constexpr float k_mode_texture = 0, k_mode_glyph = 1, k_mode_shape = 2;
+// Untextured shapes carry this as their "texture" so they join whatever batch is open.
+const Texture* const k_any = reinterpret_cast<const Texture*>(1);
+
+bool is_joiner(uint32_t cp) { return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D; }
+}  // namespace
+
+Canvas2D::Canvas2D() : font(&FontAtlas::shared()), emoji_atlas(&EmojiAtlas::shared()) {}
+
+void Canvas2D::clear() {
+    vertices_.clear();
+    indices_.clear();
+    draws_.clear();
+    clips_.clear();
+}
+
+void Canvas2D::begin_draw(const Texture* texture) {
+    Vec4 clip = clips_.empty() ? Vec4{0} : clips_.back();
+    if (!draws_.empty()) {
+        Draw2D& d = draws_.back();
+        if (d.clip == clip) {
+            if (texture == k_any || d.texture == texture) return;
+            // A batch of shapes alone takes on the first texture that comes along.
+            if (d.texture == nullptr) {
+                d.texture = texture;
+                return;
+            }
+        }
+    }
+    Draw2D d;
+    d.texture = texture == k_any ? nullptr : texture;
+    d.first_index = static_cast<uint32_t>(indices_.size());
+    d.clip = clip;
+    draws_.push_back(d);
+}
+
+void Canvas2D::quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, const Color& c, const Vec4& params,
+                    const Texture* texture) {
+    if (c.a <= 0 || !(max.x > min.x) || !(max.y > min.y)) return;
+    begin_draw(texture);
+    uint32_t base = static_cast<uint32_t>(vertices_.size());
+    vertices_.push_back({{min.x, min.y}, {uv_min.x, uv_min.y}, c, params});
+    vertices_.push_back({{max.x, min.y}, {uv_max.x, uv_min.y}, c, params});
+    vertices_.push_back({{max.x, max.y}, {uv_max.x, uv_max.y}, c, params});
+    vertices_.push_back({{min.x, max.y}, {uv_min.x, uv_max.y}, c, params});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    draws_.back().index_count += 6;
+}
+
+void Canvas2D::rect(Vec2 min, Vec2 max, const Color& c, float corner_radius) {
+    Vec2 half = (max - min) * 0.5f;
+    float r = std::clamp(corner_radius, 0.f, std::min(half.x, half.y));
+    // The shader cuts the rounded box out of the quad: uv is the offset from the centre.
+    quad(min, max, -half, half, c, {k_mode_shape, half.x, half.y, r}, k_any);
+}
+
+void Canvas2D::image(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, const Texture* texture, const Color& c) {
+    if (!texture) {
+        rect(min, max, c);
+        return;
+    }
+    // Textures keep their top row first, so GL's t runs down the picture: flip v.
+    quad(min, max, {uv0.x, 1 - uv0.y}, {uv1.x, 1 - uv1.y}, c, {k_mode_texture, 0, 0, 0}, texture);
+}
+
+bool Canvas2D::emoji(Vec2 min, Vec2 max, uint32_t code_point, const Color& tint, Vec2 uv0, Vec2 uv1) {
+    if (!emoji_atlas) return false;
+    const EmojiGlyph* g = emoji_atlas->glyph(code_point);
+    if (!g) return false;
+    Vec2 a{lerp(g->uv_min.x, g->uv_max.x, uv0.x), lerp(g->uv_min.y, g->uv_max.y, uv0.y)};
+    Vec2 b{lerp(g->uv_min.x, g->uv_max.x, uv1.x), lerp(g->uv_min.y, g->uv_max.y, uv1.y)};
+    image(min, max, a, b, &emoji_atlas->texture(), tint);
+    return true;
+}
+
+Vec2 Canvas2D::measure_text(std::string_view utf8, float size) { return FontAtlas::shared().measure(utf8, size); }
+
+void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c, Vec2 align, float outline,
+                    const Color& outline_color) {
+    if (!font || !font->ok() || size <= 0 || utf8.empty()) return;
+    Vec2 block = font->measure(utf8, size);
+    float left = pos.x - align.x * block.x;
+    float top = pos.y - align.y * block.y + block.y;
+    float s = font->scale(size);
+    const float tex = static_cast<float>(FontAtlas::k_texture_size);
+    // Outline pass first (glyphs grown by the outline), then the fill on top.
+    for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        const Color& col = pass == 0 ? outline_color : c;
+        float edge = pass == 0 ? outline / s : 0.f;
+        float baseline = top - font->ascender(size);
+        size_t start = 0;
+        while (start <= utf8.size()) {
+            size_t nl = utf8.find('\n', start);
+            std::string_view line =
+                utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+            float pen = left + align.x * (block.x - font->line_width(line, size));
+            uint32_t prev = 0;
+            for (uint32_t cp : detail::code_points(line)) {
+                if (is_joiner(cp)) continue;
+                if (const FontGlyph* g = font->glyph(cp)) {
+                    if (prev) pen += font->kerning(prev, cp, size);
+                    if (g->w > 0) {
+                        Vec2 mn{pen + g->left * s, baseline + (g->top - static_cast<float>(g->h)) * s};
+                        Vec2 mx{mn.x + static_cast<float>(g->w) * s, baseline + g->top * s};
+                        Vec2 uv_mn{static_cast<float>(g->x) / tex, static_cast<float>(g->y + g->h) / tex};
+                        Vec2 uv_mx{static_cast<float>(g->x + g->w) / tex, static_cast<float>(g->y) / tex};
+                        quad(mn, mx, uv_mn, uv_mx, col,
+                             {k_mode_glyph, edge, static_cast<float>(FontAtlas::k_spread), 0}, &font->texture());
+                    }
+                    pen += g->advance * s;
+                    prev = cp;
+                } else if (emoji_atlas && emoji_atlas->has_glyph(cp)) {
+                    // Pictures sit on the baseline, one em high; the outline pass leaves them out.
+                    if (pass == 1) {
+                        float h = size, w = size;
+                        if (const EmojiGlyph* e = emoji_atlas->glyph(cp)) w = h * e->aspect();
+                        float y0 = baseline + font->descender(size) * 0.6f;
+                        emoji({pen + size * 0.05f, y0}, {pen + size * 0.05f + w, y0 + h}, cp, {1, 1, 1, c.a});
+                    }
+                    pen += size * 1.1f;
+                    prev = 0;
+                }
+            }
+            if (nl == std::string_view::npos) break;
+            start = nl + 1;
+            baseline -= font->line_height(size);
+        }
+    }
+}
+
+void Canvas2D::push_clip(Vec2 min, Vec2 max) {
+    Vec4 c{min.x, min.y, max.x, max.y};
+    if (!clips_.empty()) {
+        const Vec4& o = clips_.back();
+        c = {std::max(c.x, o.x), std::max(c.y, o.y), std::min(c.z, o.z), std::min(c.w, o.w)};
+    }
+    // An empty intersection still clips everything away.
+    if (c.z < c.x) c.z = c.x;
+    if (c.w < c.y) c.w = c.y;
+    if (c == Vec4{0}) c = {0, 0, 1e-3f, 1e-3f};
+    clips_.push_back(c);
+}
+
+void Canvas2D::pop_clip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+}  // namespace eng

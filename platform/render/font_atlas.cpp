@@ -1,0 +1,140 @@
+#include "platform/render/font_atlas.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/emoji_atlas.h"
+#include "platform/render/utf8_reader.h"
+
+namespace eng {
+
+struct FontAtlas::Impl {
+    FT_Library lib = nullptr;
+};
+
+FontAtlas& FontAtlas::shared() {
+    static FontAtlas atlas(find_font_file("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    return atlas;
+}
+
+FontAtlas::FontAtlas(const std::string& font_path)
+    : impl_(std::make_unique<Impl>()),
+      texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)) {
+    if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
+        log_error("font: DejaVu Sans Bold not found; text will not be drawn");
+        return;
+    }
+    FT_UInt spread = k_spread;
+    FT_Property_Set(impl_->lib, "sdf", "spread", &spread);
+    FT_Face face = nullptr;
+    if (FT_New_Face(impl_->lib, font_path.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(k_base_size)) != 0) {
+        if (face) FT_Done_Face(face);
+        log_error("font: cannot open " + font_path);
+        return;
+    }
+    face_ = face;
+    const FT_Size_Metrics& m = face->size->metrics;
+    ascender_ = static_cast<float>(m.ascender) / 64.f / k_base_size;
+    descender_ = static_cast<float>(m.descender) / 64.f / k_base_size;
+    line_height_ = static_cast<float>(m.height) / 64.f / k_base_size;
+}
+
+FontAtlas::~FontAtlas() {
+    if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+    if (impl_ && impl_->lib) FT_Done_FreeType(impl_->lib);
+}
+
+bool FontAtlas::has_glyph(uint32_t cp) const {
+    return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), cp) != 0;
+}
+
+const FontGlyph* FontAtlas::glyph(uint32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    if (!face_ || missing_.count(cp)) return nullptr;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) {
+        missing_[cp] = true;
+        return nullptr;
+    }
+    FontGlyph g;
+    g.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
+    // Outlines with no area (space) have no bitmap; the distance-field renderer refuses them.
+    if (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+        if (pen_x_ + w + 1 > k_texture_size) {
+            pen_x_ = 0;
+            pen_y_ += row_h_ + 1;
+            row_h_ = 0;
+        }
+        if (pen_y_ + h + 1 > k_texture_size) {
+            log_error("font: glyph atlas full");
+            missing_[cp] = true;
+            return nullptr;
+        }
+        uint8_t* dst = texture_->mutable_pixels();
+        for (int y = 0; y < h; ++y)
+            std::memcpy(dst + static_cast<size_t>(pen_y_ + y) * k_texture_size + pen_x_, bm.buffer + y * bm.pitch,
+                        static_cast<size_t>(w));
+        g.x = pen_x_;
+        g.y = pen_y_;
+        g.w = w;
+        g.h = h;
+        g.left = static_cast<float>(face->glyph->bitmap_left);
+        g.top = static_cast<float>(face->glyph->bitmap_top);
+        pen_x_ += w + 1;
+        row_h_ = std::max(row_h_, h);
+        texture_->touch();
+    }
+    return &glyphs_.emplace(cp, g).first->second;
+}
+
+float FontAtlas::kerning(uint32_t left, uint32_t right, float px) const {
+    FT_Face face = static_cast<FT_Face>(face_);
+    if (!face || !FT_HAS_KERNING(face)) return 0;
+    FT_Vector k{0, 0};
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED, &k) !=
+        0)
+        return 0;
+    return static_cast<float>(k.x) / static_cast<float>(face->units_per_EM) * px;
+}
+
+float FontAtlas::line_width(std::string_view utf8, float px) {
+    float w = 0;
+    uint32_t prev = 0;
+    for (uint32_t cp : detail::code_points(utf8)) {
+        if (cp == 0xFE0F || cp == 0x200D) continue;
+        if (const FontGlyph* g = glyph(cp)) {
+            if (prev) w += kerning(prev, cp, px);
+            w += g->advance * scale(px);
+            prev = cp;
+        } else if (EmojiAtlas::shared().has_glyph(cp)) {
+            w += px * 1.1f;
+            prev = 0;
+        }
+    }
+    return w;
+}
+
+Vec2 FontAtlas::measure(std::string_view utf8, float px) {
+    float w = 0;
+    int lines = 1;
+    size_t start = 0;
+    while (true) {
+        size_t nl = utf8.find('\n', start);
+        w = std::max(w, line_width(utf8.substr(start, nl == std::string_view::npos ? nl : nl - start), px));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+        ++lines;
+    }
+    float h = (ascender_ - descender_) * px + static_cast<float>(lines - 1) * line_height_ * px;
+    return {w, h};
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#include "platform/render/shadow_projector.h"
+
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/render/instance_list.h"
+
+namespace eng {
+
+namespace {
+detail::InstanceList<ShadowProjector>& list() {
+    static detail::InstanceList<ShadowProjector> l;
+    return l;
+}
+}  // namespace
+
+ShadowProjector::ShadowProjector() { list().add(this); }
+ShadowProjector::~ShadowProjector() { list().remove(this); }
+const std::vector<ShadowProjector*>& ShadowProjector::all() { return list().items(); }
+
+Vec2 ShadowProjector::half_extent_at(float d) const {
+    float h;
+    if (orthographic)
+        h = orthographic_size;
+    else
+        h = std::max(d, 0.f) * std::tan(std::clamp(field_of_view, 0.01f, 179.f) * 0.5f * k_deg2rad);
+    return {h * aspect_ratio, h};
+}
+
+Mat4 ShadowProjector::world_to_projector() const {
+    // Rotation and position only: the blob's size is in world units whatever the scale.
+    const Transform& t = transform();
+    Mat4 m = glm::mat4_cast(glm::conjugate(t.rotation()));
+    return m * glm::translate(Mat4(1), -t.position());
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#include "platform/render/text_mesh.h"
+
+namespace eng {
+
+TextMesh::TextMesh() : Renderer(RendererKind::Text) {}
+TextMesh::~TextMesh() = default;
+
+void FieldCodec<TextAnchor>::read(const Json& j, BindContext&, TextAnchor& out) {
+    static const std::pair<const char*, TextAnchor> names[] = {
+        {"upper_left", TextAnchor::UpperLeft},       {"upper_center", TextAnchor::UpperCenter},
+        {"upper_right", TextAnchor::UpperRight},     {"middle_left", TextAnchor::MiddleLeft},
+        {"middle_center", TextAnchor::MiddleCenter}, {"middle_right", TextAnchor::MiddleRight},
+        {"lower_left", TextAnchor::LowerLeft},       {"lower_center", TextAnchor::LowerCenter},
+        {"lower_right", TextAnchor::LowerRight},
+    };
+    if (j.is_string())
+        for (auto& [name, a] : names)
+            if (j.get<std::string>() == name) {
+                out = a;
+                return;
+            }
+    throw FieldError("expected an anchor such as \"middle_center\" or \"upper_left\"");
+}
+
+}  // namespace eng
