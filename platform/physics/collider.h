@@ -32,6 +32,8 @@ struct ColliderShape {
         Sphere,       // radius (scaled by the largest axis of the object's scale)
         Capsule,      // axis y, radius, total height
         Cylinder,     // axis y, diameter 1, height 1 in the unit cube
+        Cone,         // axis y, base of diameter 1 at y -0.5, apex at y 0.5
+        Quad,         // 1 x 1 in the x/y plane, no thickness
         Ramp,         // wedge in the unit cube rising from (y -0.5, z -0.5) to (y 0.5, z 0.5)
         BoxWithRamp,  // unit cube plus a wedge on its top face at the far (+z) end
         Ring,         // torus in the x/y plane (hole along z): radius, thickness

@@ -43,6 +43,7 @@ public:
 
 private:
     friend struct detail::WorldImpl;
+    friend class PhysicsWorld;
     Vec2 velocity_{0};
     Vec2 force_{0};
     float mass_ = 1.f;
