@@ -12,7 +12,6 @@ constexpr float k_mode_texture = 0, k_mode_glyph = 1, k_mode_shape = 2;
 // Untextured shapes carry this as their "texture" so they join whatever batch is open.
 const Texture* const k_any = reinterpret_cast<const Texture*>(1);
 
-bool is_joiner(uint32_t cp) { return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D; }
 }  // namespace
 
 Canvas2D::Canvas2D() : font(&FontAtlas::shared()), emoji_atlas(&EmojiAtlas::shared()) {}
@@ -105,9 +104,13 @@ void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c,
                 utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
             float pen = left + align.x * (block.x - font->line_width(line, size));
             uint32_t prev = 0;
-            for (uint32_t cp : detail::code_points(line)) {
-                if (is_joiner(cp)) continue;
-                if (const FontGlyph* g = font->glyph(cp)) {
+            std::vector<uint32_t> cps = detail::code_points(line);
+            for (size_t i = 0; i < cps.size(); ++i) {
+                uint32_t cp = cps[i];
+                if (FontAtlas::is_joiner(cp)) continue;
+                auto src = font->source(cp, i + 1 < cps.size() ? cps[i + 1] : 0, emoji_atlas);
+                const FontGlyph* g = src == FontAtlas::Source::Font ? font->glyph(cp) : nullptr;
+                if (g) {
                     if (prev) pen += font->kerning(prev, cp, size);
                     if (g->w > 0) {
                         Vec2 mn{pen + g->left * s, baseline + (g->top - static_cast<float>(g->h)) * s};
@@ -119,7 +122,7 @@ void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c,
                     }
                     pen += g->advance * s;
                     prev = cp;
-                } else if (emoji_atlas && emoji_atlas->has_glyph(cp)) {
+                } else if (src == FontAtlas::Source::Emoji) {
                     // Pictures sit on the baseline, one em high; the outline pass leaves them out.
                     if (pass == 1) {
                         float h = size, w = size;

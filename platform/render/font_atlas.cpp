@@ -105,16 +105,29 @@ float FontAtlas::kerning(uint32_t left, uint32_t right, float px) const {
     return static_cast<float>(k.x) / static_cast<float>(face->units_per_EM) * px;
 }
 
+FontAtlas::Source FontAtlas::source(uint32_t cp, uint32_t next, const EmojiAtlas* emoji) const {
+    bool pictograph = cp >= 0x1F000 || next == 0xFE0F;
+    if (pictograph && emoji && emoji->has_glyph(cp)) return Source::Emoji;
+    if (has_glyph(cp)) return Source::Font;
+    if (emoji && emoji->has_glyph(cp)) return Source::Emoji;
+    return Source::None;
+}
+
 float FontAtlas::line_width(std::string_view utf8, float px) {
     float w = 0;
     uint32_t prev = 0;
-    for (uint32_t cp : detail::code_points(utf8)) {
-        if (cp == 0xFE0F || cp == 0x200D) continue;
-        if (const FontGlyph* g = glyph(cp)) {
+    std::vector<uint32_t> cps = detail::code_points(utf8);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        uint32_t cp = cps[i];
+        if (is_joiner(cp)) continue;
+        Source src = source(cp, i + 1 < cps.size() ? cps[i + 1] : 0, &EmojiAtlas::shared());
+        if (src == Source::Font) {
+            const FontGlyph* g = glyph(cp);
+            if (!g) continue;
             if (prev) w += kerning(prev, cp, px);
             w += g->advance * scale(px);
             prev = cp;
-        } else if (EmojiAtlas::shared().has_glyph(cp)) {
+        } else if (src == Source::Emoji) {
             w += px * 1.1f;
             prev = 0;
         }

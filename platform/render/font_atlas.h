@@ -40,6 +40,13 @@ public:
     const FontGlyph* glyph(uint32_t code_point);
     bool has_glyph(uint32_t code_point) const;
 
+    // Where a code point is drawn from: the emoji font for pictographs (U+1F000 and up, or
+    // anything followed by the emoji variation selector U+FE0F) when it has them, else this
+    // font, else the emoji font. `emoji` may be nullptr.
+    enum class Source { None, Font, Emoji };
+    Source source(uint32_t code_point, uint32_t next, const class EmojiAtlas* emoji) const;
+    static bool is_joiner(uint32_t cp) { return cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D; }
+
     // Metrics at a pixel size (the em height).
     float ascender(float px) const { return ascender_ * px; }
     float descender(float px) const { return descender_ * px; }  // negative
