@@ -41,32 +41,32 @@ public:
     ~PathGenerator() override;
 
     // ---- Fields, in the game's declaration order ----------------------------------------
-    bool Bounce_bool = false;     // head in the air after leaving a piece
-    bool OpenTGate = false;       // while true the first hoop's gate is lowered every frame
-    bool LevelFinished = false;   // the last piece has been left
+    bool Bounce_bool = false;                         // head in the air after leaving a piece
+    bool OpenTGate = false;                           // while true the first hoop's gate is lowered every frame
+    bool LevelFinished = false;                       // the last piece has been left
     const eng::Template* FlwBall_Instance = nullptr;  // chain ball template
     const eng::Template* ExppBall = nullptr;          // burst fragment template
     std::vector<eng::GameObject*> Bodies;             // the chain, head first
-    float Distance = 1;           // airborne time and one gate lowering, seconds
-    float DistanceValue = 0;      // last follow step: follower to the ball ahead
-    float MinDis = 0;             // follow threshold (scene)
-    float Timer = 0;              // position/rotation blend of the current follow step
-    float VelocityTimer = 0;      // velocity blend of the current follow step
-    float bounceSpeed = 6;        // multiplier of the velocity blend
-    float ShiftSpeed = 0;         // track speed, units per second
-    float savedSpeed = 0;         // ShiftSpeed before the last take-off
-    float collector_rotate_speed = 0;  // hoop turn, degrees per frame
-    int bounceMode = 0;           // 0 rolling, 1 airborne, 2 just landed
-    eng::Transform* body = nullptr;  // follower moved in the current follow step
-    eng::Transform* head = nullptr;  // the ball ahead of it
+    float Distance = 1;                               // airborne time and one gate lowering, seconds
+    float DistanceValue = 0;                          // last follow step: follower to the ball ahead
+    float MinDis = 0;                                 // follow threshold (scene)
+    float Timer = 0;                                  // position/rotation blend of the current follow step
+    float VelocityTimer = 0;                          // velocity blend of the current follow step
+    float bounceSpeed = 6;                            // multiplier of the velocity blend
+    float ShiftSpeed = 0;                             // track speed, units per second
+    float savedSpeed = 0;                             // ShiftSpeed before the last take-off
+    float collector_rotate_speed = 0;                 // hoop turn, degrees per frame
+    int bounceMode = 0;                               // 0 rolling, 1 airborne, 2 just landed
+    eng::Transform* body = nullptr;                   // follower moved in the current follow step
+    eng::Transform* head = nullptr;                   // the ball ahead of it
     eng::Color32 AlterColor{0, 0, 0, 0};
     eng::Vec3 DestroyBallPos{0, 0, 0};
-    bool red_head = false;        // head colour flash wanted
-    eng::RaycastHit hit;                 // airborne ray cast result
+    bool red_head = false;  // head colour flash wanted
+    eng::RaycastHit hit;    // airborne ray cast result
     std::array<eng::Vec3, 4> Explosion_ball_Sze;
-    int CollectorPrfCnt = 1;      // balls counted toward the next gate
-    int Score_record = 0;         // score of the run
-    int best_Record = 0;          // "bestrec" as read on creation
+    int CollectorPrfCnt = 1;  // balls counted toward the next gate
+    int Score_record = 0;     // score of the run
+    int best_Record = 0;      // "bestrec" as read on creation
     eng::Color32 LerpedColor_pth_cltr{255, 255, 255, 255};
     eng::Color32 LerpedColor_pth_cltr1{255, 255, 255, 255};
     eng::Color32 LerpedColor_obst_mat1{255, 255, 255, 255};
@@ -124,6 +124,9 @@ public:
     // Address of the connectivity request at the start of every run (scene setting).
     std::string connectivity_url = "https://www.gstatic.com/generate_204";
     float connectivity_timeout = 4;  // seconds
+    // The head ball's place along the track: kept there until the finish (scene setting).
+    bool hold_head_z = true;
+    float head_track_z = -19.9f;
 
     // ---- Life cycle ---------------------------------------------------------------------
     void awake() override;
@@ -185,28 +188,33 @@ public:
     };
     static SpeedRow speed_row(int level, bool tutorial);
 
-    // Why the last run ended, for the autoplay summary ("" while running).
+    // Why the run ended, for the autoplay summary ("" while running); won() after a finish.
     const std::string& end_reason() const { return end_reason_; }
     bool run_over() const { return !end_reason_.empty(); }
+    bool won() const { return run_over() && !lost_; }
+    // Counts the run as ended, once per run (for --runs and the autoplay summary); the catch
+    // volume ends runs through it too.
+    void end_run(const std::string& why, bool won);
     // The hoop placed after each path piece, recorded from the build order.
     eng::GameObject* hoop_after(eng::GameObject* piece) const;
 
 private:
     void cache_lookups();
+    void hold_head_on_track();
     void follow_step();
     void colour_drift();
+    void airborne_ray_cast();
     void show_praise(PraiseColumn col, int n, bool move);
-    void lose_run(LossForm form, bool at_collector);
+    void pickup(eng::GameObject* ball);
+    void lose_run(LossForm form, const char* why);
     void landing();
     void take_off(eng::GameObject* piece);
-    void record_hoops();
-    void end_run(const std::string& why, bool won);
+    void arm_gate(eng::GameObject* hoop);
 
-    std::vector<std::pair<eng::GameObject*, eng::GameObject*>> piece_hoops_;  // piece -> its hoop, if the builder has none
     std::shared_ptr<eng::HttpGet> connectivity_;  // the request in flight, if any
-    eng::GameObject* score_carrier_ = nullptr;  // hidden floating-score copy holding the text
+    eng::GameObject* score_carrier_ = nullptr;    // hidden floating-score copy holding the text
     std::string end_reason_;
-    int touching_obstacles_ = 0;
+    bool lost_ = false;
 };
 
 }  // namespace PathgeneratorNS
