@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -137,6 +139,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_
     impl_->sync();
     Vec3 to = origin + direction / len * std::min(max_distance, 1e6f);
     RayCallback cb(detail::bt(origin), detail::bt(to), layer_mask, hit_triggers);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on boxes and hulls
     impl_->world->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit()) return false;
     ColliderState* c = impl_->collider_of(cb.m_collisionObject, cb.child);

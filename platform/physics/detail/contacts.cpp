@@ -129,8 +129,9 @@ void WorldImpl::deliver(ColliderState& receiver, Collider* other, Rigidbody* oth
         Vec3 theirs = other_body ? other_body->velocity() : Vec3(0);
         col.relative_velocity = mine - theirs;
     }
-    for (GameObject* target : {own, body_obj}) {
-        if (!target || (target == body_obj && body_obj == own)) continue;
+    GameObject* targets[2] = {own, body_obj != own ? body_obj : nullptr};
+    for (GameObject* target : targets) {
+        if (!target) continue;
         const auto& comps = target->components();
         // Index loop: a callback may add components to this object.
         for (size_t k = 0; k < comps.size(); ++k) {
