@@ -17,6 +17,9 @@ const AnimatorStates::State* AnimatorStates::find(std::string_view name) const {
 
 void FieldCodec<AnimatorStates>::read(const Json& j, BindContext&, AnimatorStates& out) {
     if (!j.is_object()) throw FieldError("expected an object: state name -> clip name or clip");
+    // The engine provides the scene's clips before it builds the objects, so a state naming a
+    // clip the file lacks is refused at load rather than found silent in play.
+    const AnimationLibrary* lib = service<AnimationLibrary>();
     out.states.clear();
     for (auto& [name, v] : j.items()) {
         AnimatorStates::State s;
@@ -24,6 +27,9 @@ void FieldCodec<AnimatorStates>::read(const Json& j, BindContext&, AnimatorState
         if (v.is_string()) {
             s.clip_name = v.get<std::string>();
             if (s.clip_name.empty()) throw FieldError("state '" + name + "' names no clip");
+            if (lib && !lib->find(s.clip_name))
+                throw FieldError("state '" + name + "' plays clip '" + s.clip_name +
+                                 "', which the \"animations\" section lacks");
         } else if (v.is_object()) {
             try {
                 s.clip = AnimationClip::from_json(name, v);

@@ -2,7 +2,9 @@
 //
 // Scene fields:
 //   "states": { "hand": "TapHandClip", "idle": { inline clip } }   state -> clip name in the
-//             scene's "animations" section, or a clip written inline
+//             scene's "animations" section, or a clip written inline. When the scene's
+//             AnimationLibrary is provided before loading (the engine does), a name it lacks
+//             is a load error.
 //   "default_state": "idle"   played whenever the animator is enabled, and by rebind()
 //   "speed": 1
 //

@@ -239,4 +239,28 @@ TEST(AnimatorScene, StatesNameLibraryClipsOrCarryTheirOwn) {
     set_current_scene(nullptr);
 }
 
+TEST(AnimatorScene, StateNamingAMissingClipIsRefusedAtLoad) {
+    register_anim_components();
+    const char* text = R"({
+      "animations": { "Emoji_emotion": { "tracks": [] } },
+      "objects": [ { "name": "emoji", "components": [
+        { "type": "Animator", "states": { "Emoji_emotion": "Emoji_emotoin" } } ] } ]
+    })";
+    SceneDesc desc = parse_scene_desc(text, "anim.json", ".");
+    AnimationLibrary lib = AnimationLibrary::from_json(desc.animations);
+    provide_service<AnimationLibrary>(&lib);
+    SceneBuilder b(std::move(desc));
+    Scene s;
+    try {
+        b.load(s);
+        ADD_FAILURE() << "loaded a state with a missing clip";
+    } catch (const SceneError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("anim.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("emoji"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("Emoji_emotoin"), std::string::npos) << msg;
+    }
+    provide_service<AnimationLibrary>(nullptr);
+}
+
 }  // namespace
