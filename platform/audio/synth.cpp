@@ -62,12 +62,27 @@ void add_tone(std::vector<float>& out, double start_seconds, const Tone& n, bool
     const double hp_a = n.highpass_hz > 0 ? one_pole_coefficient(n.highpass_hz) : 0.0;
     const long long size = static_cast<long long>(out.size());
 
+    // Pitch, filter cutoff and envelope change slowly: they are worked out once per block of
+    // k_block samples (0.36 ms), the envelope interpolated across it so it still ends at zero.
+    constexpr size_t k_block = 16;
+    double dt = 0, lp_a = n.lowpass_hz > 0 ? one_pole_coefficient(n.lowpass_hz) : 0.0, env = 0, env_step = 0;
     for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / k_sample_rate;
-        double hz = n.hz;
-        if (log_ratio != 0) hz *= std::exp(log_ratio * std::min(t / glide, 1.0));
-        if (n.vibrato_hz > 0) hz *= std::pow(2.0, n.vibrato_semitones * std::sin(k_two_pi * n.vibrato_hz * t) / 12.0);
-        const double dt = std::min(hz / k_sample_rate, 0.5);
+        if (i % k_block == 0) {
+            const double t = static_cast<double>(i) / k_sample_rate;
+            const size_t block_end = std::min(count, i + k_block);
+            double hz = n.hz;
+            if (log_ratio != 0) hz *= std::exp(log_ratio * std::min(t / glide, 1.0));
+            if (n.vibrato_hz > 0) hz *= std::exp2(n.vibrato_semitones * std::sin(k_two_pi * n.vibrato_hz * t) / 12.0);
+            dt = std::min(hz / k_sample_rate, 0.5);
+            if (lp_log_ratio != 0)
+                lp_a = one_pole_coefficient(
+                    n.lowpass_hz * std::exp(lp_log_ratio * std::min(t / std::max<double>(n.length(), 1e-3), 1.0)));
+            env = envelope(n, t);
+            env_step = (envelope(n, static_cast<double>(block_end) / k_sample_rate) - env) /
+                       static_cast<double>(block_end - i);
+        } else {
+            env += env_step;
+        }
 
         double v = 0;
         switch (n.wave) {
@@ -99,12 +114,8 @@ void add_tone(std::vector<float>& out, double start_seconds, const Tone& n, bool
         if (phase >= 1.0) phase -= 1.0;
 
         if (n.lowpass_hz > 0) {
-            double cutoff = n.lowpass_hz;
-            if (lp_log_ratio != 0)
-                cutoff *= std::exp(lp_log_ratio * std::min(t / std::max<double>(n.length(), 1e-3), 1.0));
-            const double a = one_pole_coefficient(cutoff);
-            lp1 += a * (v - lp1);
-            lp2 += a * (lp1 - lp2);  // two poles: a gentler, rounder tone than one
+            lp1 += lp_a * (v - lp1);
+            lp2 += lp_a * (lp1 - lp2);  // two poles: a gentler, rounder tone than one
             v = lp2;
         }
         if (hp_a > 0) {
@@ -112,7 +123,7 @@ void add_tone(std::vector<float>& out, double start_seconds, const Tone& n, bool
             v -= hp;
         }
 
-        const float s = static_cast<float>(v * envelope(n, t) * n.gain);
+        const float s = static_cast<float>(v * env * n.gain);
         long long idx = first + static_cast<long long>(i);
         if (wrap) {
             idx %= size;
