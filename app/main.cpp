@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     game::attach_game_hooks(engine);
     if (!engine.start(error)) {
         std::fprintf(stderr, "chainroll: %s\n", error.c_str());
-        return 3;
+        return engine.window_failed() ? 1 : 3;
     }
     return engine.run();
 }

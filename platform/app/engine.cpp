@@ -4,6 +4,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/register_render.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/register_anim.h"
@@ -25,16 +33,28 @@ namespace fs = std::filesystem;
 // The engine services a run provides; absent ones (no window headless) stay null.
 class EngineSystems {
 public:
+    PhysicsWorld physics;
     UiSystem ui;
     AnimationLibrary animations;
+    AudioEngine audio;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem> render;
 
     void provide() {
+        provide_service<PhysicsWorld>(&physics);
         provide_service<UiSystem>(&ui);
         provide_service<AnimationLibrary>(&animations);
+        provide_service<AudioEngine>(&audio);
+        provide_service<RenderSystem>(render.get());
+        provide_service<Window>(window.get());
     }
     void withdraw() {
+        provide_service<PhysicsWorld>(nullptr);
         provide_service<UiSystem>(nullptr);
         provide_service<AnimationLibrary>(nullptr);
+        provide_service<AudioEngine>(nullptr);
+        provide_service<RenderSystem>(nullptr);
+        provide_service<Window>(nullptr);
     }
 };
 
@@ -42,8 +62,11 @@ void register_engine_components() {
     static bool done = false;
     if (done) return;
     done = true;
+    register_physics_components();
     register_anim_components();
+    register_render_components();
     register_ui_components();
+    register_audio_components();
 }
 
 Engine::Engine(Options options) : options_(std::move(options)), systems_(std::make_unique<EngineSystems>()) {
@@ -51,6 +74,7 @@ Engine::Engine(Options options) : options_(std::move(options)), systems_(std::ma
 }
 
 Engine::~Engine() {
+    systems_->physics.clear();  // no contact callbacks while the scene is torn down
     scene_.clear();
     systems_->withdraw();
     set_current_scene(nullptr);
@@ -82,12 +106,38 @@ bool Engine::start(std::string& error) {
             return false;
         }
         systems_->animations = AnimationLibrary::from_json(desc.animations);
+        if (desc.sections.contains("render_settings")) {
+            try {
+                render_settings_ = RenderSettings::from_json(desc.sections["render_settings"]);
+            } catch (const std::exception& e) {
+                throw SceneError(path + ": render_settings: " + e.what());
+            }
+        }
         builder_ = std::make_unique<SceneBuilder>(std::move(desc));
         builder_->set_creation_order(creation_order_, creation_seed_);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+    // Sound: a real device in a window, OpenAL's null back end offscreen, nothing headless.
+    systems_->audio.open(options_.mode == RunMode::Window      ? AudioOutput::Device
+                         : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
+                                                               : AudioOutput::Silent);
+    if (options_.mode != RunMode::Headless) {
+        WindowOptions wo;
+        wo.offscreen = options_.mode == RunMode::Offscreen;
+        wo.fps_cap = wo.offscreen ? 0 : 60;
+        wo.vsync = !wo.offscreen;
+        std::string werr;
+        systems_->window = Window::open(wo, werr);
+        if (!systems_->window) {
+            error = "cannot open a window: " + werr;
+            window_failed_ = true;
+            return false;
+        }
+    }
+    systems_->render = std::make_unique<RenderSystem>(systems_->window.get());
+    systems_->render->set_ui_hook([this](Canvas2D& canvas) { draw_ui(canvas); });
     systems_->provide();
     set_current_scene(&scene_);
     try {
@@ -102,6 +152,8 @@ bool Engine::start(std::string& error) {
 
 void Engine::load_scene() {
     systems_->ui.reset();
+    systems_->physics.clear();
+    render_settings() = render_settings_;
     builder_->load(scene_);
     accumulator_ = 0;
     if (on_scene_loaded) on_scene_loaded(*this);
@@ -128,15 +180,57 @@ void Engine::scripted_input() {
     }
 }
 
-void Engine::take_shots() {}
+void Engine::take_shots() {
+    if (options_.shots_dir.empty() || !systems_->render || !systems_->render->has_gpu()) return;
+    if (time().time() + 1e-6f < next_shot_) return;
+    next_shot_ += options_.shot_every;
+    std::error_code ec;
+    fs::create_directories(options_.shots_dir, ec);
+    char name[64];
+    std::snprintf(name, sizeof name, "shot_%04d_%07.2fs.png", shot_index_++, static_cast<double>(time().time()));
+    std::string err;
+    if (!systems_->render->save_png((fs::path(options_.shots_dir) / name).string(), &err))
+        log_error("screenshot: " + err);
+}
+
+// Window events become touches; pausing follows minimise and focus, as a phone app does.
+void Engine::window_events() {
+    Window* w = systems_->window.get();
+    if (!w) return;
+    for (const WindowEvent& e : w->poll_events()) {
+        switch (e.kind) {
+            case WindowEvent::Kind::Quit: app_control().quit(); break;
+            case WindowEvent::Kind::PointerDown: input().touch_down(e.pointer, e.position); break;
+            case WindowEvent::Kind::PointerMove: input().touch_move(e.pointer, e.position); break;
+            case WindowEvent::Kind::PointerUp: input().touch_up(e.pointer, e.position); break;
+            case WindowEvent::Kind::Paused:
+                paused_ = true;
+                systems_->audio.set_paused(true);
+                break;
+            case WindowEvent::Kind::Resumed:
+                paused_ = false;
+                systems_->audio.set_paused(false);
+                break;
+            case WindowEvent::Kind::Resized: break;
+        }
+    }
+}
+
+void Engine::draw_ui(Canvas2D& canvas) { systems_->ui.draw(scene_, canvas); }
 
 void Engine::frame() { frame(1.f / static_cast<float>(options_.fps)); }
 
 void Engine::frame(float dt) {
     // 1. Events and touches. A touch that began this frame has the Began phase for this frame only.
     input().begin_frame();
-    if (paused_) return;
+    window_events();
+    if (paused_) {
+        // Minimised or unfocused: the game clock stands still and nothing is drawn.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return;
+    }
     time().begin_frame(dt);
+    systems_->audio.update(dt);
     scripted_input();
     if (on_frame_begin) on_frame_begin(*this);
     // Touches on screen controls press them and are not steering taps.
@@ -149,6 +243,7 @@ void Engine::frame(float dt) {
         accumulator_ -= Time::k_fixed_step;
         time().set_in_fixed(true);
         scene_.run_fixed_update();
+        systems_->physics.step(Time::k_fixed_step);
         time().set_in_fixed(false);
     }
 
@@ -161,8 +256,12 @@ void Engine::frame(float dt) {
     AnimationSystem::update(scene_, time().delta_time());
     // 5. Every LateUpdate (camera follow reads the positions this frame settled).
     scene_.run_late_update();
-    // 6. Drawing.
-    take_shots();
+    // 6. Drawing (nothing headless).
+    if (systems_->window) {
+        systems_->render->draw(scene_);
+        take_shots();
+        systems_->window->swap();
+    }
     // 7. Routines waiting for the end of the frame.
     scene_.run_end_of_frame();
     // 8. Objects destroyed during the frame are removed; a requested scene load happens last,

@@ -7,11 +7,13 @@
 
 #include "platform/app/command_line.h"
 #include "platform/core/scene.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene_file/scene_builder.h"
 
 namespace eng {
 
 class EngineSystems;  // the optional subsystems (physics, drawing, sound, UI, animation)
+class Canvas2D;
 
 class Engine {
 public:
@@ -47,10 +49,13 @@ public:
     std::function<void(Engine&)> on_scene_loaded;
     // Called once per frame after input is gathered, before the fixed steps.
     std::function<void(Engine&)> on_frame_begin;
+    bool window_failed() const { return window_failed_; }
 
 private:
     void scripted_input();
     void take_shots();
+    void window_events();
+    void draw_ui(Canvas2D& canvas);
 
     Options options_;
     Scene scene_;
@@ -64,6 +69,8 @@ private:
     float next_shot_ = 0;
     int shot_index_ = 0;
     bool paused_ = false;
+    bool window_failed_ = false;
+    RenderSettings render_settings_;
 };
 
 // Registers every engine component type once (safe to call again).

@@ -94,3 +94,6 @@ private:
 };
 
 }  // namespace eng
+
+// Component::get_component is defined beside GameObject; every user of a component sees it.
+#include "platform/core/game_object.h"
