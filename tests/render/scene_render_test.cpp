@@ -3,7 +3,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/image.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/shadow_projector.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/trail_renderer.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -56,6 +59,174 @@ TEST_F(SceneRender, DrawsLitShapesOverTheSky) {
     // The path piece fills the bottom centre: red dominates.
     uint32_t floor = img.pixel(270, 900);
     EXPECT_GT((floor >> 24) & 0xff, ((floor >> 16) & 0xff) + 60) << std::hex << floor;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace eng;
+
+class Pictures : public test::RenderScene {
+protected:
+    // The picture's pixel under a world point, as 0xRRGGBBAA.
+    uint32_t at(const Image& img, Camera* cam, Vec3 world) {
+        Vec3 s = cam->world_to_screen_point(world);
+        return img.pixel(static_cast<int>(s.x), static_cast<int>(960 - s.y));
+    }
+    static int r(uint32_t p) { return (p >> 24) & 0xff; }
+    static int g(uint32_t p) { return (p >> 16) & 0xff; }
+    static int b(uint32_t p) { return (p >> 8) & 0xff; }
+    static int luma(uint32_t p) { return r(p) + g(p) + b(p); }
+};
+
+TEST_F(Pictures, AChainOfBallsIsOneDrawCallWhateverTheirColours) {
+    REQUIRE_GL();
+    Camera* cam = add_camera({0, 12, -9}, {45, 0, 0});
+    add_light({50, 20, 0});
+    Material* ball = material(Color::white());
+    std::vector<MeshRenderer*> balls;
+    for (int i = 0; i < 200; ++i)
+        balls.push_back(
+            add_mesh("Ball", MeshShape::Sphere, {(i % 20) * 0.4f - 3.8f, 0, (i / 20) * 0.4f}, Vec3{0.35f}, ball));
+    // Each ball gets its own colour, as pickups do.
+    for (int i = 0; i < 200; ++i)
+        balls[i]->material()->set_color(i % 20 < 10 ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 0.2f, 1, 1});
+    add_mesh("Piece", MeshShape::Box, {0, -1, 2}, {10, 0.5f, 10}, material({0.9f, 0.9f, 0.9f, 1}));
+    frame();
+    const FrameStats& s = renderer->last_frame();
+    EXPECT_EQ(s.instances, 201);
+    EXPECT_EQ(s.draw_calls, 4) << "sky, the balls, the piece, the resolve";
+    Image img = renderer->read_pixels();
+    uint32_t left = at(img, cam, {-2.2f, 0.1f, 1.6f}), right = at(img, cam, {2.2f, 0.1f, 1.6f});
+    EXPECT_GT(r(left), b(left) + 80) << std::hex << left;
+    EXPECT_GT(b(right), r(right) + 80) << std::hex << right;
+}
+
+TEST_F(Pictures, HiddenRenderersDrawNothing) {
+    REQUIRE_GL();
+    Camera* cam = add_camera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer* box = add_mesh("Box", MeshShape::Box, {0, 0, 0}, Vec3{1}, material({0, 0, 0, 1}, "unlit"));
+    frame();
+    EXPECT_EQ(at(renderer->read_pixels(), cam, {0, 0, 0}) & 0xffffff00u, 0u) << "black box";
+    box->set_enabled(false);
+    frame();
+    EXPECT_GT(luma(at(renderer->read_pixels(), cam, {0, 0, 0})), 300) << "the sky shows through";
+    box->set_enabled(true);
+    box->game_object()->set_active(false);
+    frame();
+    EXPECT_GT(luma(at(renderer->read_pixels(), cam, {0, 0, 0})), 300);
+}
+
+TEST_F(Pictures, BlobShadowDarkensOnlyWhatLiesUnderIt) {
+    REQUIRE_GL();
+    Camera* cam = add_camera({0, 6, -4}, {55, 0, 0});
+    add_light({90, 0, 0});
+    add_mesh("Floor", MeshShape::Box, {0, -0.25f, 0}, {10, 0.5f, 10}, material({0.9f, 0.9f, 0.9f, 1}));
+    GameObject* s = scene.create_object("Shadow");
+    s->transform().set_position({0, 1, 0});
+    s->transform().set_euler_angles({90, 0, 0});  // forward points down
+    auto* sp = s->add_component<ShadowProjector>();
+    sp->orthographic_size = 1;
+    sp->far_clip_plane = 3;
+    sp->strength = 0.8f;
+    frame();
+    Image img = renderer->read_pixels();
+    EXPECT_EQ(renderer->last_frame().shadows, 1);
+    int under = luma(at(img, cam, {0, 0, 0})), beside = luma(at(img, cam, {1.8f, 0, 0}));
+    EXPECT_LT(under, beside * 0.5) << under << " vs " << beside;
+    // Out of reach below the far plane: no shadow.
+    sp->far_clip_plane = 0.5f;
+    frame();
+    EXPECT_NEAR(luma(at(renderer->read_pixels(), cam, {0, 0, 0})), beside, 6);
+}
+
+TEST_F(Pictures, TheViewIsLetterboxedInAWideWindow) {
+    if (!open_window(800, 800)) GTEST_SKIP() << skip_reason;
+    add_camera({0, 0, -5}, {0, 0, 0}, {1, 1, 1, 1});
+    render_settings().fog_color = {1, 1, 1, 1};
+    frame();
+    Image img = renderer->read_pixels();
+    ASSERT_EQ(img.width, 800);
+    EXPECT_EQ(img.pixel(10, 400) & 0xffffff00u, 0u) << "a black bar at the side";
+    EXPECT_EQ(img.pixel(790, 400) & 0xffffff00u, 0u);
+    EXPECT_GT(luma(img.pixel(400, 400)), 700) << "the white view in the middle";
+    EXPECT_GT(luma(img.pixel(180, 400)), 700) << "the view is 450 wide, from x = 175";
+}
+
+TEST_F(Pictures, TheScreenUiIsDrawnOverTheScene) {
+    REQUIRE_GL();
+    add_camera({0, 0, -5}, {0, 0, 0});
+    add_mesh("Box", MeshShape::Box, {0, 0, 0}, Vec3{3}, material({0, 0, 1, 1}, "unlit"));
+    renderer->set_ui_hook([](Canvas2D& c) { c.rect({200, 400}, {340, 560}, {1, 0, 0, 1}); });
+    frame();
+    Image img = renderer->read_pixels();
+    EXPECT_EQ(img.pixel(270, 480), 0xff0000ffu);
+    EXPECT_EQ(img.pixel(150, 480), 0x0000ffffu);
+    std::string path = (std::filesystem::temp_directory_path() / "chainroll_ui.png").string();
+    ASSERT_TRUE(renderer->save_png(path));
+    Image back;
+    ASSERT_TRUE(read_png(path, back));
+    EXPECT_EQ(back.rgba, img.rgba);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Pictures, HigherQualitySmoothsEdges) {
+    REQUIRE_GL();
+    add_camera({0, 0, -5}, {0, 0, 0}, {1, 1, 1, 1});
+    render_settings().fog_color = {1, 1, 1, 1};
+    add_mesh("Box", MeshShape::Box, {0, 0, 0}, Vec3{2}, material({0, 0, 0, 1}, "unlit"), {0, 0, 17});
+    auto mixed_pixels = [&](int level) {
+        QualitySettings::set_quality_level(level, true);
+        frame();
+        Image img = renderer->read_pixels();
+        int n = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            if (img.rgba[i] > 20 && img.rgba[i] < 235) ++n;
+        return n;
+    };
+    int low = mixed_pixels(0), high = mixed_pixels(2);
+    EXPECT_GT(high, low + 100) << low << " vs " << high;
+}
+
+TEST_F(Pictures, TextParticlesAndTrailsShow) {
+    REQUIRE_GL();
+    Camera* cam = add_camera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    render_settings().fog = false;
+    GameObject* t = scene.create_object("Score");
+    auto* text = t->add_component<TextMesh>();
+    text->set_text("+1");
+    text->character_size = 1.5f;
+    GameObject* p = scene.create_object("Sparks");
+    p->transform().set_position({-1.5f, -1.5f, 0});
+    auto* ps = p->add_component<ParticleSystem>();
+    ps->set_emission_rate_over_time(200);
+    ps->start_speed = 0.5f;
+    GameObject* b = scene.create_object("Runner");
+    auto* tr = b->add_component<TrailRenderer>();
+    tr->width = 0.3f;
+    tr->time = 2;
+    for (int i = 0; i < 30; ++i) {
+        b->transform().set_position({1.5f, -1.5f + i * 0.1f, 0});
+        frame();
+    }
+    Image img = renderer->read_pixels();
+    EXPECT_GT(renderer->last_frame().particles, 20);
+    auto bright_near = [&](Vec3 w, int radius) {
+        Vec3 s = cam->world_to_screen_point(w);
+        int n = 0;
+        for (int y = -radius; y <= radius; ++y)
+            for (int x = -radius; x <= radius; ++x)
+                n += luma(img.pixel(static_cast<int>(s.x) + x, static_cast<int>(960 - s.y) + y)) > 300;
+        return n;
+    };
+    EXPECT_GT(bright_near({0, 0, 0}, 40), 200) << "the text";
+    EXPECT_GT(bright_near({-1.5f, -1.5f, 0}, 30), 50) << "the particles";
+    EXPECT_GT(bright_near({1.5f, -0.5f, 0}, 10), 50) << "the trail";
+    text->material()->set_color({1, 1, 1, 0});
+    frame();
+    img = renderer->read_pixels();
+    EXPECT_EQ(bright_near({0, 0.3f, 0}, 20), 0) << "a faded material hides the text";
 }
 
 }  // namespace
