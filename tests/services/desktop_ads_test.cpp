@@ -137,6 +137,7 @@ TEST_F(DesktopAdsTest, ShowingPausesTheGameUntilClosedAfterTheCountdown) {
     EXPECT_TRUE(ads.is_loaded(interstitial));
     ads.show_if_loaded(interstitial);
     EXPECT_EQ(ads.show_count(interstitial), 2);
+    ads.set_pause_hook(nullptr);  // hook dies with this test; the fixture's service outlives it
 }
 
 TEST_F(DesktopAdsTest, WithoutThePauseOptionTheGameRunsOn) {
