@@ -81,7 +81,7 @@ void register_menu_contract() {
 
 void register_menu_components() {
     register_menu_ui();
-    (void)register_menu_contract;  // switched on together with the menu's scene objects
+    register_menu_contract();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 
@@ -27,6 +28,7 @@ void Player::start() {
     Camfix = true;
     if (BallPlayer) {
         ball_palyer_rig = BallPlayer->get_component<eng::Rigidbody>();
+        ball_player_coll = BallPlayer->get_component<eng::SphereCollider>();
     }
     MCamera = eng::Camera::main();
 }

@@ -24,8 +24,7 @@ void register_player_components() {
         .op("ballpos", &Player::ballpos);
 
     // The menu finds the steering component on the object named "Player".
-    // (switched on together with player.json's "Player" object)
-    // eng::scene_contract().object("Player", {"Player"});
+    eng::scene_contract().object("Player", {"Player"});
 }
 
 }  // namespace game
