@@ -60,4 +60,4 @@ static void BM_SceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+
