@@ -16,10 +16,19 @@ namespace {
 // Over the game's own canvases; the full-screen ad over the banner.
 constexpr int k_banner_sort_order = 1000;
 constexpr int k_fullscreen_sort_order = 1001;
+constexpr float k_reference_width = 540;
 
 constexpr Sprite k_trophy{0x1F3C6};
 constexpr Sprite k_gift{0x1F381};
-constexpr Sprite k_ball{0x1F3B1};
+constexpr Sprite k_red_ball{0x1F534};
+constexpr Sprite k_yellow_ball{0x1F7E1};
+
+// A font size at which text of this many characters fits the width (DejaVu Sans Bold
+// advances about 0.56 em a character on average).
+float fitting_font_size(const std::string& text, float width, float largest) {
+    const float chars = std::max<float>(static_cast<float>(text.size()), 1.f);
+    return std::clamp(width / (0.56f * chars), 10.f, largest);
+}
 
 }  // namespace
 
@@ -259,8 +268,8 @@ void DesktopAds::build_fullscreen(const Placement& p) {
     GameObject* card = panel(s, back, "card", UiPlace::fill(28), h.background, 36);
     panel(s, card, "glow", UiPlace::at({0.5f, 0.62f}, {0, 0}, {380, 380}), {1, 1, 1, 0.14f}, 190);
     picture(s, card, "picture", UiPlace::at({0.5f, 0.62f}, {0, 0}, {250, 250}), rewarded ? k_gift : k_trophy);
-    picture(s, card, "ball left", UiPlace::at({0.18f, 0.84f}, {0, 0}, {70, 70}), k_ball);
-    picture(s, card, "ball right", UiPlace::at({0.82f, 0.40f}, {0, 0}, {56, 56}), k_ball);
+    picture(s, card, "ball left", UiPlace::at({0.18f, 0.84f}, {0, 0}, {70, 70}), k_red_ball);
+    picture(s, card, "ball right", UiPlace::at({0.82f, 0.40f}, {0, 0}, {56, 56}), k_yellow_ball);
     label(s, card, "title", UiPlace::at({0.5f, 0.36f}, {0, 0}, {460, 90}), h.title, 64, Color::white(), 4);
     label(s, card, "text", UiPlace::at({0.5f, 0.25f}, {0, 0}, {460, 120}), wrap(h.text, 24), 30, Color::white(), 2);
     GameObject* cta = panel(s, card, "play now", UiPlace::at({0.5f, 0.1f}, {0, 0}, {300, 84}), h.accent, 42);
@@ -288,10 +297,13 @@ void DesktopAds::build_banner(const Placement& p) {
         panel(s, root->game_object(), "strip", UiPlace{{0, 0}, {1, 0}, {0, p.cfg.height * 0.5f}, {0, p.cfg.height}},
               h.background, 0, true);
     panel(s, strip, "edge", UiPlace{{0, 1}, {1, 1}, {0, -2}, {0, 4}}, h.accent);
-    picture(s, strip, "icon",
-            UiPlace::at({0, 0.5f}, {p.cfg.height * 0.55f, 0}, {p.cfg.height * 0.7f, p.cfg.height * 0.7f}), k_ball);
-    label(s, strip, "text", UiPlace{{0, 0}, {1, 1}, {p.cfg.height * 0.4f, 0}, {-p.cfg.height * 1.4f, 0}}, h.banner_text,
-          std::min(30.f, p.cfg.height * 0.36f), Color::white(), 2);
+    const float h_px = p.cfg.height;
+    picture(s, strip, "icon", UiPlace::at({0, 0.5f}, {h_px * 0.55f, 0}, {h_px * 0.6f, h_px * 0.6f}), k_red_ball);
+    // The text sits between the icon and the "Ad" tag, sized to fit there.
+    const float left = h_px * 1.05f, right = 50;
+    const float width = k_reference_width - left - right;
+    label(s, strip, "text", UiPlace{{0, 0}, {1, 1}, {(left - right) * 0.5f, 0}, {-(left + right), 0}}, h.banner_text,
+          fitting_font_size(h.banner_text, width, h_px * 0.34f), Color::white(), 2);
     label(s, strip, "ad tag", UiPlace::at({1, 1}, {-24, -14}, {40, 24}), "Ad", 18, {1, 1, 1, 0.8f});
 }
 
