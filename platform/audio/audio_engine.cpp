@@ -50,7 +50,14 @@ bool AudioEngine::open(AudioOutput output) {
 
     for (auto& c : clips_) upload(*c);
     // Voices made before the device opened get their sources now.
-    for (auto& [id, v] : voices_) v.source = make_source();
+    for (auto& [id, v] : voices_) {
+        v.source = make_source();
+        v.playing = false;  // what played silently does not carry over into the device
+        if (!v.source) continue;
+        alSourcef(v.source, AL_GAIN, v.gain);
+        alSourcef(v.source, AL_PITCH, v.pitch);
+        alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    }
     apply_listener_gain();
     return true;
 }
