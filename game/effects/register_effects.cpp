@@ -1,6 +1,7 @@
 // Registers the feedback effects, the character cosmetics and the ambient effects, and the
 // scene contract of what they and the character templates must carry.
 #include "game/effects/background_settings.h"
+#include "game/effects/character_templates.h"
 #include "game/effects/circle.h"
 #include "game/effects/color.h"
 #include "game/effects/destoycrownscore.h"
@@ -20,6 +21,7 @@
 #include "game/effects/speed_effect.h"
 #include "game/register_game.h"
 #include "platform/core/reflect.h"
+#include "platform/scene_file/scene_contract.h"
 
 namespace game {
 
@@ -55,6 +57,8 @@ void register_effects_components() {
         .add<MaterialSlotMirror>("MaterialSlotMirror")
         .field("source", &MaterialSlotMirror::source)
         .field("slot", &MaterialSlotMirror::slot);
+
+    effects::add_effects_contract(eng::scene_contract());
 }
 
 }  // namespace game
