@@ -1,6 +1,7 @@
 // Registers the track's components and what the track code looks up in the scene.
 #include "game/level/balancer.h"
 #include "game/level/body_trash.h"
+#include "game/level/burst_ball.h"
 #include "game/level/collector.h"
 #include "game/level/gate_look.h"
 #include "game/level/magnet.h"
@@ -64,7 +65,15 @@ void register_level_components() {
         .field("prefab_ball", &Scoreball::prefab_ball)
         .op("CreateBall", &Scoreball::CreateBall);
     registry().add<GateLook>("GateLook");
+    registry()
+        .add<BurstBall>("BurstBall")
+        .field("speed_min", &BurstBall::speed_min)
+        .field("speed_max", &BurstBall::speed_max)
+        .field("lifetime", &BurstBall::lifetime)
+        .field("gravity", &BurstBall::gravity)
+        .field("base_velocity", &BurstBall::base_velocity);
 
+    eng::scene_contract().rule(check_track_templates);
 }
 
 }  // namespace game

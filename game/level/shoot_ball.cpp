@@ -1,5 +1,6 @@
 #include "game/level/shoot_ball.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
