@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/net/open_url.h"
+#include "platform/services/desktop_services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/audio/audio_engine.h"
@@ -39,6 +41,7 @@ public:
     AudioEngine audio;
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderSystem> render;
+    DesktopServices services;
 
     void provide() {
         provide_service<PhysicsWorld>(&physics);
@@ -47,8 +50,10 @@ public:
         provide_service<AudioEngine>(&audio);
         provide_service<RenderSystem>(render.get());
         provide_service<Window>(window.get());
+        services.provide();
     }
     void withdraw() {
+        services.withdraw();
         provide_service<PhysicsWorld>(nullptr);
         provide_service<UiSystem>(nullptr);
         provide_service<AnimationLibrary>(nullptr);
@@ -137,6 +142,12 @@ bool Engine::start(std::string& error) {
         }
     }
     systems_->render = std::make_unique<RenderSystem>(systems_->window.get());
+    // Store-service stand-ins. Without a window nothing is drawn and full-screen ads close
+    // themselves; no run without a window may start a browser.
+    const bool headless = options_.mode == RunMode::Headless;
+    systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, headless || options_.autoplay);
+    systems_->services.ads().set_pause_hook([this](bool p) { systems_->audio.set_paused(p); });
+    if (headless) set_url_opener(headless_url_opener());
     systems_->render->set_ui_hook([this](Canvas2D& canvas) { draw_ui(canvas); });
     systems_->provide();
     set_current_scene(&scene_);
@@ -235,6 +246,7 @@ void Engine::frame(float dt) {
     if (on_frame_begin) on_frame_begin(*this);
     // Touches on screen controls press them and are not steering taps.
     systems_->ui.update(scene_, input());
+    systems_->services.update(time().unscaled_delta_time());
 
     // 2. Fixed steps from the accumulator: FixedUpdate of every component, then one physics
     //    step, whose contact callbacks run inside it.
