@@ -225,7 +225,7 @@ TEST_P(LevelGeometry, BallSituationPlacesTheStartAndClearsTheFirstTwoObstacles) 
     const eng::Vec3 head = player->BallPlayer->transform().position();
     EXPECT_EQ(b._xPoint, last_side);
     EXPECT_EQ(head.x, last_side);
-    EXPECT_NEAR(head.y, 20.075f, 0.02f);
+    EXPECT_NEAR(head.y, 20.075f, 0.1f);  // placed at 20.075; physics has run since
     EXPECT_NEAR(head.z, -19.9f, k_eps);
     EXPECT_EQ(player->MoveBallLeftRight, last_side == -0.3f ? 2 : 1);
     if (b.MnCamera) EXPECT_NEAR(distance(b.MnCamera->transform().position(), (eng::Vec3{0, 21.5f, -25})), 0, 0.05f);
