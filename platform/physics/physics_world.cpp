@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +99,14 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     int child = -1;
     RayCallback(const btVector3& from, const btVector3& to, LayerMask m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    btVector3 inv_dir;
+    unsigned int sign[3];
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return query_accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        if (!query_accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers)) return false;
+        // The broadphase hands over every object: keep those whose box the ray crosses.
+        btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar t = 0;
+        return btRayAabb2(m_rayFromWorld, inv_dir, sign, bounds, t, 0, m_closestHitFraction);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         btScalar f = ClosestRayResultCallback::addSingleResult(r, normal_in_world);
@@ -140,6 +147,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_
     Vec3 to = origin + direction / len * std::min(max_distance, 1e6f);
     RayCallback cb(detail::bt(origin), detail::bt(to), layer_mask, hit_triggers);
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on boxes and hulls
+    btVector3 d = cb.m_rayToWorld - cb.m_rayFromWorld;
+    cb.inv_dir = btVector3(d.x() == 0 ? BT_LARGE_FLOAT : 1 / d.x(), d.y() == 0 ? BT_LARGE_FLOAT : 1 / d.y(),
+                           d.z() == 0 ? BT_LARGE_FLOAT : 1 / d.z());
+    for (int i = 0; i < 3; ++i) cb.sign[i] = cb.inv_dir[i] < 0;
     impl_->world->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit()) return false;
     ColliderState* c = impl_->collider_of(cb.m_collisionObject, cb.child);

@@ -152,6 +152,7 @@ void WorldImpl::rebuild_body(BodyState& b) {
     body.setDamping(damping_for(std::isfinite(rb.drag_) ? rb.drag_ : 0.f),
                     damping_for(std::isfinite(rb.angular_drag_) ? rb.angular_drag_ : 0.f));
     body.setAngularFactor(rb.freeze_rotation_ ? 0.f : 1.f);
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // balls and boxes: not worth it
     body.setFriction(0.6f);
 
     if (rb.continuous_ && !rb.kinematic_ && b.shape.root) {
@@ -193,15 +194,17 @@ void WorldImpl::rebuild_body(BodyState& b) {
         b.pose_valid = true;
     }
 
-    int group = 0, mask = 0;
-    if (b.shape.root) {
-        group = rb.kinematic_ ? k_group_fixed : k_group_dynamic;
-        mask = rb.kinematic_ ? k_mask_fixed : k_mask_dynamic;
-    }
     b.ref.layer = b.layer;
     b.ref.owner = &rb;
-    world->addRigidBody(&body, group, mask);
-    b.in_world = true;
+    // A body with nothing solid meets nothing: it stays out of Bullet's world, which saves a
+    // broadphase entry for every resting pickup ball (their triggers are objects of their own).
+    b.ghost = !b.shape.root;
+    if (!b.ghost && has_room()) {
+        world->addRigidBody(&body, rb.kinematic_ ? k_group_fixed : k_group_dynamic,
+                            rb.kinematic_ ? k_mask_fixed : k_mask_dynamic);
+        world->updateSingleAabb(&body);
+        b.in_world = true;
+    }
     set_body_gravity(b);
     if (first) {
         if (rb.pending_force_ != Vec3(0)) body.applyCentralForce(bt(rb.pending_force_));
@@ -244,10 +247,12 @@ void WorldImpl::add_collider_object(ColliderState& c) {
         c.pose = c.current;
         c.pose_valid = true;
     }
+    c.readd = false;
+    if (!has_room()) return;
     world->addCollisionObject(&o, c.trigger ? k_group_trigger : k_group_fixed,
                               c.trigger ? k_mask_trigger : k_mask_fixed);
+    world->updateSingleAabb(&o);  // the sweep-and-prune proxy keeps no box of its own until told
     c.in_world = true;
-    c.readd = false;
 }
 
 void WorldImpl::apply_collider_pose(ColliderState& c) {
@@ -280,7 +285,7 @@ void WorldImpl::apply_body_pose(BodyState& b) {
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
     if (!b.comp->kinematic_) body.activate(true);
-    world->updateSingleAabb(&body);
+    if (b.in_world) world->updateSingleAabb(&body);
     b.pose = b.current;
     b.pose_valid = true;
 }
@@ -332,7 +337,7 @@ void WorldImpl::sync() {
     }
     for (auto& bp : bodies) {
         BodyState& b = *bp;
-        if (b.config_dirty || b.shape_dirty || !b.in_world)
+        if (b.config_dirty || b.shape_dirty || (!b.in_world && !b.ghost))
             rebuild_body(b);
         else
             apply_body_pose(b);
@@ -348,10 +353,36 @@ void WorldImpl::sync() {
     }
 }
 
+// The same integration Bullet does for its bodies, for the bodies kept out of it. One at rest
+// with no gravity and no force is left alone (a resting pickup ball costs nothing).
+void WorldImpl::integrate_ghosts(float dt) {
+    for (auto& bp : bodies) {
+        BodyState& b = *bp;
+        if (!b.ghost || b.comp->kinematic_ || !b.body->isActive()) continue;
+        btRigidBody& body = *b.body;
+        if (body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() && body.getTotalForce().isZero() &&
+            body.getTotalTorque().isZero() && body.getGravity().isZero())
+            continue;
+        body.applyGravity();
+        body.integrateVelocities(dt);
+        body.applyDamping(dt);
+        btTransform t;
+        body.predictIntegratedTransform(dt, t);
+        body.proceedToTransform(t);
+        body.clearForces();
+        b.moved = true;
+    }
+}
+
 void WorldImpl::write_back() {
     for (auto& bp : bodies) {
         BodyState& b = *bp;
-        if (!b.in_world || b.comp->kinematic_ || !b.body->isActive()) continue;
+        if (b.ghost) {
+            if (!b.moved) continue;
+            b.moved = false;
+        } else if (!b.in_world || b.comp->kinematic_ || !b.body->isActive()) {
+            continue;
+        }
         const btTransform& t = b.body->getWorldTransform();
         Vec3 p = to_vec(t.getOrigin());
         Quat q = to_quat(t.getRotation());
@@ -363,7 +394,7 @@ void WorldImpl::write_back() {
         // game counts as a teleport at the next sync.
         b.pose = world_pose(tr);
         b.pose_valid = true;
-        world->updateSingleAabb(b.body.get());
+        if (b.in_world) world->updateSingleAabb(b.body.get());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace eng::detail {
 
@@ -24,6 +25,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o) {
     matrix.fill(0xFFFFFFFFu);
     filter.matrix = &matrix;
+    // Bullet leaves its analytic sphere-box test unregistered and uses the general convex
+    // test instead; balls on boxes are most of this game's contacts.
+    box_sphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
     world = std::make_unique<BulletWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(bt(gravity));
     world->getPairCache()->setOverlapFilterCallback(&filter);
@@ -33,6 +39,13 @@ WorldImpl::WorldImpl(PhysicsWorld* o) : owner(o) {
 }
 
 WorldImpl::~WorldImpl() { clear(); }
+
+bool WorldImpl::has_room() {
+    if (static_cast<unsigned>(world->getNumCollisionObjects()) + 2 < k_max_objects) return true;
+    if (!warned_full) log_error("physics: too many colliders; new ones are left out of the simulation");
+    warned_full = true;
+    return false;
+}
 
 void WorldImpl::add_collider(Collider* c) {
     if (c->state_) return;
@@ -174,6 +187,7 @@ void WorldImpl::step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || dispatching) return;
     sync();
     world->stepSimulation(dt, 0);
+    integrate_ghosts(dt);
     write_back();
     const Vec2 g2{gravity.x, gravity.y};
     for (size_t i = 0; i < bodies_2d.size(); ++i) bodies_2d[i]->integrate(dt, g2);

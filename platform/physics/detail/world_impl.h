@@ -10,6 +10,7 @@
 // touched. All records are created and rebuilt lazily in sync(), so the order in which
 // components are enabled does not matter.
 #pragma once
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -127,7 +128,9 @@ struct BodyState {
     OwnedShape shape;
     std::vector<ColliderState*> members;    // solid colliders on the body's object
     std::vector<ColliderState*> child_map;  // compound child index -> member
-    bool in_world = false;
+    bool in_world = false;                  // in Bullet's world (it has a solid shape)
+    bool ghost = false;                     // no solid collider: kept out of Bullet and integrated by us
+    bool moved = false;                     // a ghost integrated this step, to be written back
     bool was_kinematic = false;
 
     int layer = 0;
@@ -200,7 +203,19 @@ struct WorldImpl {
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    // Sweep and prune: the track moves as one block every step, so the sorted axes barely
+    // change and an update costs a few swaps (a tree broadphase re-inserts every moved leaf).
+    // Ray casts and overlaps do their own box tests (see the query callbacks), so no ray
+    // accelerator tree is kept in step with it.
+    static constexpr unsigned k_max_objects = 32768;
+    static constexpr float k_world_extent = 10000.f;
+    bt32BitAxisSweep3 broadphase{btVector3(-k_world_extent, -k_world_extent, -k_world_extent),
+                                 btVector3(k_world_extent, k_world_extent, k_world_extent), k_max_objects, nullptr,
+                                 true};
+    btSphereBoxCollisionAlgorithm::CreateFunc sphere_box;
+    btSphereBoxCollisionAlgorithm::CreateFunc box_sphere;
+    bool warned_full = false;
+    bool has_room();  // false (once logged) when the broadphase is full
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<BulletWorld> world;
     PairFilter filter;
@@ -240,6 +255,7 @@ struct WorldImpl {
     void add_collider_object(ColliderState& c);
     void apply_collider_pose(ColliderState& c);
     void apply_body_pose(BodyState& b);
+    void integrate_ghosts(float dt);
     void write_back();
     void build_shape(const std::vector<ColliderState*>& members, const Vec3& scale, OwnedShape& out,
                      std::vector<ColliderState*>* child_map);
