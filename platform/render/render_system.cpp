@@ -419,6 +419,12 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
         return;
     }
     gpu_ = std::move(gpu);
+    const char* name = reinterpret_cast<const char*>(gpu_->gl.GetString(GL_RENDERER));
+    gpu_name_ = name ? name : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (gpu_name_.find(soft) != std::string::npos) software_ = true;
+    if (software_ && !window_->offscreen())
+        log_error("render: " + gpu_name_ + " is a software rasteriser: no multisampling in the window");
     int mb = detect_graphics_memory_mb();
     if (mb > 0) QualitySettings::set_graphics_memory_mb(mb);
 }
@@ -429,13 +435,20 @@ RenderSystem::~RenderSystem() {
 
 bool RenderSystem::has_gpu() const { return gpu_ != nullptr; }
 
+int RenderSystem::msaa_samples() const {
+    if (!gpu_) return 0;
+    // Offscreen pictures are not real time: they keep the quality level's smoothing.
+    if (software_ && !window_->offscreen()) return 0;
+    return std::clamp(QualitySettings::msaa_samples(), 0, gpu_->max_samples);
+}
+
 void RenderSystem::draw(Scene& scene) {
     stats_ = {};
     if (!gpu_) return;
     Gpu& g = *gpu_;
     const gl::Api& gl = g.gl;
     ViewRect view = window_->view();
-    g.ensure_framebuffer(view.width, view.height, QualitySettings::msaa_samples());
+    g.ensure_framebuffer(view.width, view.height, msaa_samples());
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     gl.Viewport(0, 0, view.width, view.height);
@@ -525,6 +538,10 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
     const Vec3 light_col = light ? Vec3(light->color.r, light->color.g, light->color.b) * light->intensity : Vec3{1};
     const Vec4 fog{rs.fog_start, rs.fog_end, rs.fog ? 1.f : 0.f, 0};
     const Vec3 fog_col{rs.fog_color.r, rs.fog_color.g, rs.fog_color.b};
+    // Whatever lies wholly beyond the end of the fog is drawn in the fog colour anyway.
+    auto fogged_out = [&](const Vec3& centre, float radius) {
+        return rs.fog && glm::length(centre - cam_pos) - radius > rs.fog_end;
+    };
 
     // Sky.
     gl.Disable(GL_DEPTH_TEST);
@@ -566,7 +583,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
                 float scale =
                     std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
                 float radius = glm::length(mesh->bounds_max - mesh->bounds_min) * 0.5f * scale;
-                if (!frustum.sees(centre, radius)) continue;
+                if (!frustum.sees(centre, radius) || fogged_out(centre, radius)) continue;
                 Instance inst;
                 std::memcpy(inst.model, &model[0][0], sizeof inst.model);
                 normal_matrix(model, inst.normal, mr->receive_shadows);
@@ -688,7 +705,8 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
         Vec3 pos = p->transform().position();
         Vec2 ext = p->half_extent_at(p->far_clip_plane);
         float reach = p->far_clip_plane + std::max(ext.x, ext.y);
-        if (!frustum.sees(pos + p->transform().forward() * (p->far_clip_plane * 0.5f), reach)) continue;
+        Vec3 mid = pos + p->transform().forward() * (p->far_clip_plane * 0.5f);
+        if (!frustum.sees(mid, reach) || fogged_out(mid, reach)) continue;
         blobs.push_back({p, glm::length(pos - cam_pos)});
     }
     std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.d < b.d; });
@@ -704,7 +722,9 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
         sb[i] = {q.x, q.y, q.z, q.w};
         Vec2 e = p.half_extent_at(1);  // orthographic: the half extents; perspective: their slopes
         sc[i] = {p.near_clip_plane, p.far_clip_plane, e.x, e.y};
-        sd[i] = {p.orthographic ? 1.f : 0.f, fwd};
+        Vec2 far_ext = p.half_extent_at(p.far_clip_plane);
+        float reach2 = p.far_clip_plane * p.far_clip_plane + glm::dot(far_ext, far_ext);
+        sd[i] = {p.orthographic ? reach2 : -reach2, fwd};
     }
     stats_.shadows = shadow_count;
 
@@ -948,6 +968,10 @@ Image RenderSystem::read_pixels() const {
     }
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     return img;
+}
+
+void RenderSystem::finish() const {
+    if (gpu_) gpu_->gl.Finish();
 }
 
 bool RenderSystem::save_png(const std::string& path, std::string* error) const {

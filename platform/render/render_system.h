@@ -49,6 +49,13 @@ public:
     bool save_png(const std::string& path, std::string* error = nullptr) const;
 
     const FrameStats& last_frame() const { return stats_; }
+    // Multisampling in use (the quality level's, capped by the device). A software
+    // rasteriser in a real-time window gets none: there it costs several times the frame.
+    int msaa_samples() const;
+    // The driver's renderer name (GL_RENDERER), "" without a GPU.
+    const std::string& gpu_name() const { return gpu_name_; }
+    // Waits until the GPU has finished everything drawn so far (benchmarks time whole frames).
+    void finish() const;
 
 private:
     struct Gpu;
@@ -60,6 +67,8 @@ private:
     std::function<void(Canvas2D&)> ui_hook_;
     Canvas2D canvas_;
     FrameStats stats_;
+    std::string gpu_name_;
+    bool software_ = false;
 };
 
 }  // namespace eng

@@ -94,7 +94,7 @@ uniform float u_shadow_inner;
 uniform vec4 u_shadow_a[32];  // position, strength
 uniform vec4 u_shadow_b[32];  // world-to-projector rotation (quaternion)
 uniform vec4 u_shadow_c[32];  // near, far, half extents (orthographic) or their slopes
-uniform vec4 u_shadow_d[32];  // orthographic flag, forward axis
+uniform vec4 u_shadow_d[32];  // squared reach (negative: perspective), forward axis
 vec3 qrot(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }
 void main() {
     vec3 n = normalize(v_normal);
@@ -119,10 +119,12 @@ void main() {
     float shade = 1.0;
     if (v_receive > 0.5) {
         for (int i = 0; i < u_shadow_count; ++i) {
-            vec3 l = qrot(u_shadow_b[i], v_world - u_shadow_a[i].xyz);
+            vec3 dw = v_world - u_shadow_a[i].xyz;
+            if (dot(dw, dw) > abs(u_shadow_d[i].x)) continue;  // outside the volume's sphere
+            vec3 l = qrot(u_shadow_b[i], dw);
             vec4 c = u_shadow_c[i];
             if (l.z < c.x || l.z > c.y) continue;
-            vec2 ext = u_shadow_d[i].x > 0.5 ? c.zw : c.zw * l.z;
+            vec2 ext = u_shadow_d[i].x > 0.0 ? c.zw : c.zw * l.z;
             float r = length(l.xy / max(ext, vec2(1e-4)));
             float blob = 1.0 - smoothstep(u_shadow_inner, 1.0, r);
             float fade = 1.0 - smoothstep(mix(c.x, c.y, 0.65), c.y, l.z);
