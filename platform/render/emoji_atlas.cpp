@@ -17,7 +17,7 @@ EmojiAtlas& EmojiAtlas::shared() {
 }
 
 EmojiAtlas::EmojiAtlas(const std::string& font_path)
-    : impl_(std::make_unique<Impl>()), texture_(std::make_unique<Texture>(k_texture_size, k_texture_size)) {
+    : impl_(std::make_unique<Impl>()), texture_(std::make_unique<Texture>(k_texture_width, k_texture_height)) {
     if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
         log_error("emoji: Noto Color Emoji not found; pictures will not be drawn");
         return;
@@ -55,12 +55,12 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp) {
     const FT_Bitmap& bm = face->glyph->bitmap;
     int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     // One pixel of clear border keeps linear filtering from bleeding neighbours in.
-    if (pen_x_ + w + 2 > k_texture_size) {
+    if (pen_x_ + w + 2 > k_texture_width) {
         pen_x_ = 0;
         pen_y_ += row_h_ + 2;
         row_h_ = 0;
     }
-    if (w <= 0 || h <= 0 || pen_y_ + h + 2 > k_texture_size) {
+    if (w <= 0 || h <= 0 || pen_y_ + h + 2 > k_texture_height) {
         if (w > 0) log_error("emoji: atlas full");
         missing_[cp] = true;
         return nullptr;
@@ -69,7 +69,7 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp) {
     int ox = pen_x_ + 1, oy = pen_y_ + 1;
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = bm.buffer + y * bm.pitch;
-        uint8_t* row = dst + (static_cast<size_t>(oy + y) * k_texture_size + ox) * 4;
+        uint8_t* row = dst + (static_cast<size_t>(oy + y) * k_texture_width + ox) * 4;
         for (int x = 0; x < w; ++x) {
             // Premultiplied BGRA to premultiplied RGBA.
             row[x * 4 + 0] = src[x * 4 + 2];
@@ -83,9 +83,9 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp) {
     g.y = oy;
     g.w = w;
     g.h = h;
-    float s = static_cast<float>(k_texture_size);
-    g.uv_min = {static_cast<float>(ox) / s, 1.f - static_cast<float>(oy + h) / s};
-    g.uv_max = {static_cast<float>(ox + w) / s, 1.f - static_cast<float>(oy) / s};
+    const float tw = static_cast<float>(k_texture_width), th = static_cast<float>(k_texture_height);
+    g.uv_min = {static_cast<float>(ox) / tw, 1.f - static_cast<float>(oy + h) / th};
+    g.uv_max = {static_cast<float>(ox + w) / tw, 1.f - static_cast<float>(oy) / th};
     pen_x_ += w + 2;
     row_h_ = std::max(row_h_, h);
     texture_->touch();

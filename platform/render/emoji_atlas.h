@@ -38,7 +38,9 @@ public:
     bool has_glyph(uint32_t code_point) const;
 
     const Texture& texture() const { return *texture_; }
-    static constexpr int k_texture_size = 2048;
+    // Room for 120 glyphs at the strike's size.
+    static constexpr int k_texture_width = 2048;
+    static constexpr int k_texture_height = 1024;
 
 private:
     struct Impl;
