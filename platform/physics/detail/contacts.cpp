@@ -71,14 +71,18 @@ void WorldImpl::collect_touching() {
 }
 
 void WorldImpl::diff_pairs() {
+    // Ends first, then begins, then persists, each in pair order; built in three lists so no
+    // sort (and no allocation) is needed.
     events.clear();
+    begins.clear();
+    persists.clear();
     size_t i = 0, j = 0;
     auto exit_of = [&](const Pair& p) {
         if (p.announced) events.push_back({EventKind::Exit, p.trigger, p.a, p.b, p.point, p.normal, SIZE_MAX});
     };
     auto enter_of = [&](size_t k) {
         const Pair& p = touching[k];
-        events.push_back({EventKind::Enter, p.trigger, p.a, p.b, p.point, p.normal, k});
+        begins.push_back({EventKind::Enter, p.trigger, p.a, p.b, p.point, p.normal, k});
     };
     while (i < current.size() || j < touching.size()) {
         if (i < current.size() && current[i].dead) {
@@ -97,7 +101,7 @@ void WorldImpl::diff_pairs() {
                 if (!now.announced)
                     enter_of(j);
                 else if (!now.trigger)
-                    events.push_back({EventKind::Stay, false, now.a, now.b, now.point, now.normal, j});
+                    persists.push_back({EventKind::Stay, false, now.a, now.b, now.point, now.normal, j});
             } else {
                 // The pair turned from solid to trigger or back: end one kind, begin the other.
                 exit_of(before);
@@ -106,11 +110,8 @@ void WorldImpl::diff_pairs() {
             ++i, ++j;
         }
     }
-    // Ends first, then begins, then persists, each in pair order.
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        auto rank = [](EventKind k) { return k == EventKind::Exit ? 0 : k == EventKind::Enter ? 1 : 2; };
-        return rank(x.kind) < rank(y.kind);
-    });
+    events.insert(events.end(), begins.begin(), begins.end());
+    events.insert(events.end(), persists.begin(), persists.end());
     current.swap(touching);
 }
 

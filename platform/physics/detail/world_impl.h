@@ -233,7 +233,8 @@ struct WorldImpl {
     std::vector<std::unique_ptr<BodyState>> dead_bodies;
 
     std::vector<Pair> current, touching;
-    std::vector<Event> events;
+    std::vector<Event> events;  // ends, then begins, then persists (see diff_pairs)
+    std::vector<Event> begins, persists;
     std::vector<PendingExit> pending_exits, exits_now;
     std::vector<ShapePart> parts_scratch;
     std::vector<ColliderState*> query_scratch;
