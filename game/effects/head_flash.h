@@ -24,8 +24,14 @@ struct HeadFlash {
 // The row of a character index, or nothing outside 0..14.
 std::optional<HeadFlash> head_flash(int character_index);
 
-// The renderer-own material the row names under this head ball; nullptr when the model has
-// fewer children or the renderer fewer slots than the row needs.
-eng::Material* head_flash_material(eng::GameObject* head, const HeadFlash& row);
+// The renderer-own material the row names under this head ball, with the object that carries
+// it; both null when the model has fewer children or the renderer fewer slots than the row
+// needs.
+struct HeadFlashTarget {
+    eng::GameObject* object = nullptr;
+    eng::Material* material = nullptr;
+    explicit operator bool() const { return material != nullptr; }
+};
+HeadFlashTarget head_flash_target(eng::GameObject* head, const HeadFlash& row);
 
 }  // namespace game::effects

@@ -66,16 +66,16 @@ std::optional<HeadFlash> head_flash(int index) {
     }
 }
 
-eng::Material* head_flash_material(eng::GameObject* head, const HeadFlash& row) {
+HeadFlashTarget head_flash_target(eng::GameObject* head, const HeadFlash& row) {
     eng::GameObject* target = head;
     for (int i : row.path) {
-        if (!target) return nullptr;
+        if (!target) return {};
         target = target->child(i);
     }
-    if (!target || target->pending_destroy()) return nullptr;
+    if (!target || target->pending_destroy()) return {};
     auto* r = target->get_component<eng::Renderer>();
-    if (!r || row.slot >= r->material_count()) return nullptr;
-    return r->materials()[static_cast<size_t>(row.slot)];
+    if (!r || row.slot >= r->material_count()) return {};
+    return {target, r->materials()[static_cast<size_t>(row.slot)]};
 }
 
 }  // namespace game::effects
@@ -95,14 +95,14 @@ eng::Routine PathGenerator::colorlerpball_head() {
         co_return;
     }
     // The factor is the game clock: a flash in the first second of the game shows a mix.
-    eng::Material* m = game::effects::head_flash_material(chain_head(Bodies), *row);
-    if (!m) co_return;  // no such part: leave red_head for a later run that gets through
-    m->set_color(eng::lerp(row->rest, row->flash, eng::time().time()));
+    const game::effects::HeadFlashTarget target = game::effects::head_flash_target(chain_head(Bodies), *row);
+    if (!target) co_return;  // no such part: leave red_head for a later run that gets through
+    target.material->set_color(eng::lerp(row->rest, row->flash, eng::time().time()));
     co_await eng::wait_seconds(0.5f);
-    // Looked up again: a character installed meanwhile has replaced the model.
-    m = game::effects::head_flash_material(chain_head(Bodies), *row);
-    if (!m) co_return;
-    m->set_color(eng::lerp(row->flash, row->rest, eng::time().time()));
+    // A character installed meanwhile has removed this model: its colours are no longer ours
+    // to set, and the new model's runs look after it.
+    if (target.object->pending_destroy()) co_return;
+    target.material->set_color(eng::lerp(row->flash, row->rest, eng::time().time()));
     red_head = false;
 }
 
