@@ -109,12 +109,14 @@ void main() {
     if (u_unlit == 0) {
         float ndl = dot(n, -u_light_dir);
         // Wrapped diffuse keeps the shaded sides coloured, the look of flat bright toys.
-        float diffuse = clamp(ndl * 0.62 + 0.38, 0.0, 1.0);
+        // Balanced so a face turned to the light shows its colour as authored and faces away
+        // keep about half of it, with no channel clipping on the way.
+        float diffuse = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
         vec3 view = normalize(u_camera_pos - v_world);
         vec3 h = normalize(view - u_light_dir);
-        float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.22 * step(0.0, ndl);
+        float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.2 * step(0.0, ndl);
         float sky = 0.5 + 0.5 * n.y;
-        col = albedo.rgb * (u_ambient * (0.75 + 0.35 * sky) + u_light_color * diffuse) + u_light_color * spec;
+        col = albedo.rgb * (u_ambient * (0.7 + 0.3 * sky) + u_light_color * (diffuse * 0.6)) + u_light_color * spec;
     }
     float shade = 1.0;
     if (v_receive > 0.5) {
