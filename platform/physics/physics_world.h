@@ -9,7 +9,11 @@
 //     scene.run_fixed_update(); world.step(PhysicsWorld::k_fixed_step);
 // step() reads the transforms the game wrote since the last step, simulates, writes the
 // poses of moving bodies back to their transforms, then dispatches contact begin / persist /
-// end and trigger enter / exit to the components of both objects.
+// end and trigger enter / exit to the enabled components of both objects (and of the object
+// carrying the Rigidbody, when the collider sits on a child of it): ends first, then begins,
+// then persists. A collider that is disabled, deactivated or destroyed hears nothing more;
+// its partners hear the end at the next step. Callbacks may disable, destroy or create
+// anything; they never run outside step().
 //
 // Scene unload: call clear() BEFORE Scene::clear(), so that no callback runs while the scene
 // is being torn down.

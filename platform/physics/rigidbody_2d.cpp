@@ -9,6 +9,10 @@
 
 namespace eng {
 
+Rigidbody2D::~Rigidbody2D() {
+    if (world_) world_->remove_rigidbody_2d(this);
+}
+
 void Rigidbody2D::set_mass(float m) { mass_ = std::isfinite(m) && m > 0 ? m : 1e-4f; }
 
 void Rigidbody2D::add_force(const Vec2& f, ForceMode2D mode) {

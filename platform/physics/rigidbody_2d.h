@@ -22,6 +22,7 @@ enum class ForceMode2D {
 
 class Rigidbody2D : public Component {
 public:
+    ~Rigidbody2D() override;
     Vec2 velocity() const { return velocity_; }
     void set_velocity(const Vec2& v) { velocity_ = v; }
     float mass() const { return mass_; }

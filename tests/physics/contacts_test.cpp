@@ -197,3 +197,48 @@ TEST_F(PhysicsTest, ChainBallsOnLayer13CollideAsSolids) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, BodyWithTwoCollidersReportsTheOneThatTouched) {
+    GameObject* floor = box("Floor", {0, 0, 0}, {10, 1, 10});
+    GameObject* g = scene.create_object("Pair");
+    g->transform().set_position({0, 2, 0});
+    auto* high = g->add_component<BoxCollider>();
+    high->set_center({-1, 0, 0});
+    auto* low = g->add_component<BoxCollider>();
+    low->set_center({1, -0.5f, 0});
+    g->add_component<Rigidbody>()->set_freeze_rotation(true);
+    Recorder* fr = recorder(floor);
+    steps(60);
+    ASSERT_FALSE(fr->collisions.empty());
+    EXPECT_EQ(fr->collisions.front().collider, low);
+    EXPECT_EQ(fr->collisions.front().rigidbody, body(g));
+    EXPECT_NEAR(g->transform().position().y, 1.5f, 0.03f);  // resting on the low box
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({-1, 5, 0}, {0, -1, 0}, 10, k_all_layers, hit));
+    EXPECT_EQ(hit.collider, high);
+    EXPECT_EQ(hit.rigidbody, body(g));
+}
+
+TEST_F(PhysicsTest, ClearForgetsEverythingWithoutCallbacks) {
+    GameObject* floor = box("Floor", {0, 0, 0}, {10, 1, 10});
+    GameObject* head = ball("Head", {0, 1.0f, 0});
+    Recorder* hr = recorder(head);
+    steps(10);
+    ASSERT_EQ(hr->changes(), std::vector<std::string>{"enter Floor"});
+    hr->log.clear();
+    world.clear();
+    EXPECT_EQ(world.stats().colliders, 0);
+    EXPECT_EQ(world.stats().rigidbodies, 0);
+    steps(5);
+    EXPECT_TRUE(hr->log.empty());
+    // Components left alive join again when next enabled.
+    floor->get_component<Collider>()->set_enabled(false);
+    floor->get_component<Collider>()->set_enabled(true);
+    EXPECT_EQ(world.stats().colliders, 1);
+    RaycastHit hit;
+    EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, k_all_layers, hit));
+}
+
+}  // namespace physics_test

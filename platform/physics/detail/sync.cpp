@@ -22,6 +22,8 @@ Pose world_pose(const Transform& t) {
     return p;
 }
 
+int layer_of(const GameObject& g) { return std::clamp(g.layer(), 0, k_layer_count - 1); }
+
 bool finite(const Pose& p) {
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(p.pos[i]) || !std::isfinite(p.scale[i])) return false;
@@ -300,8 +302,8 @@ void WorldImpl::sync() {
         BodyState& b = *bp;
         GameObject* g = b.comp->game_object();
         b.current = world_pose(g->transform());
-        if (g->layer() != b.layer) {
-            b.layer = g->layer();
+        if (layer_of(*g) != b.layer) {
+            b.layer = layer_of(*g);
             b.config_dirty = true;
         }
         if (b.current.scale != b.shape_scale) b.shape_dirty = true;
@@ -319,8 +321,8 @@ void WorldImpl::sync() {
             c.attach_dirty = true;
             c.readd = true;
         }
-        if (g->layer() != c.layer) {
-            c.layer = g->layer();
+        if (layer_of(*g) != c.layer) {
+            c.layer = layer_of(*g);
             c.readd = true;
             if (c.body) c.body->config_dirty = true;
         }
@@ -380,8 +382,12 @@ void WorldImpl::write_back() {
         if (b.ghost) {
             if (!b.moved) continue;
             b.moved = false;
-        } else if (!b.in_world || b.comp->kinematic_ || !b.body->isActive()) {
-            continue;
+        } else {
+            if (!b.in_world || b.comp->kinematic_) continue;
+            const bool active = b.body->isActive();
+            const bool moved = active || b.was_active;  // asleep since this step: it moved once more
+            b.was_active = active;
+            if (!moved) continue;
         }
         const btTransform& t = b.body->getWorldTransform();
         Vec3 p = to_vec(t.getOrigin());

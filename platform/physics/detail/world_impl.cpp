@@ -56,7 +56,7 @@ void WorldImpl::add_collider(Collider* c) {
     s->ref.collider = s.get();
     GameObject* g = c->game_object();
     s->parent = g->transform().parent();
-    s->layer = std::clamp(g->layer(), 0, k_layer_count - 1);
+    s->layer = layer_of(*g);
     s->trigger = c->trigger_;
     c->state_ = s.get();
     c->world_ = owner;
@@ -110,7 +110,7 @@ void WorldImpl::add_rigidbody(Rigidbody* b) {
     s->index = bodies.size();
     s->ref.body = s.get();
     s->ref.owner = b;
-    s->layer = std::clamp(b->game_object()->layer(), 0, k_layer_count - 1);
+    s->layer = layer_of(*b->game_object());
     b->state_ = s.get();
     b->world_ = owner;
     bodies.push_back(std::move(s));

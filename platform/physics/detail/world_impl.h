@@ -25,8 +25,9 @@
 #include "platform/physics/rigidbody_2d.h"
 
 namespace eng {
+class GameObject;
 class Transform;
-}
+}  // namespace eng
 
 namespace eng::detail {
 
@@ -42,6 +43,8 @@ struct Pose {
 };
 Pose world_pose(const Transform& t);
 bool finite(const Pose& p);
+// An object's layer as the world uses it (out-of-range layers count as 0..31's nearest).
+int layer_of(const GameObject& g);
 
 inline btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -131,6 +134,7 @@ struct BodyState {
     bool in_world = false;                  // in Bullet's world (it has a solid shape)
     bool ghost = false;                     // no solid collider: kept out of Bullet and integrated by us
     bool moved = false;                     // a ghost integrated this step, to be written back
+    bool was_active = true;                 // awake after the last step (one that just fell asleep moved once more)
     bool was_kinematic = false;
 
     int layer = 0;
