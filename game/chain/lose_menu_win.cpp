@@ -1,5 +1,6 @@
 #include "game/chain/lose_menu_win.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/chain/path_generator.h"
@@ -7,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/state/pref_keys.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
@@ -48,8 +50,11 @@ void CatchVolumeFollow::late_update() {
     PathGenerator* g = PathGenerator::alter_addpath;
     if (!g || g->Bodies.empty() || !g->Bodies[0]) return;
     const eng::Vec3 head = g->Bodies[0]->transform().position();
-    // Only a ball on the track sets the height: in the air it may be well above or below it.
-    if (g->bounceMode != 1 && !g->LevelFinished) {
+    // Only a ball resting on the track sets the height: in the air, or falling off the track,
+    // it may be well above or below it.
+    auto* rb = g->Bodies[0]->get_component<eng::Rigidbody>();
+    const bool resting = rb && std::fabs(rb->velocity().y) < 0.3f;
+    if (resting && g->bounceMode != 1 && !g->LevelFinished) {
         const float y = head.y - depth;
         if (!placed_ || y < lowest_) lowest_ = y;
         placed_ = true;
