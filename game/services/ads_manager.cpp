@@ -1,17 +1,62 @@
 #include "game/services/ads_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/core/services.h"
 
 namespace game {
 
 AdsManager* AdsManager::ads_alter = nullptr;
 
-void AdsManager::start() { ads_alter = this; }
+namespace {
 
-// No full-screen placement is ever loaded here, so nothing is shown; the request is counted.
-void AdsManager::ShowInterstitialAd() { ++interstitial_requests; }
-void AdsManager::showRewardedAd() { ++rewarded_requests; }
-void AdsManager::ShowBanner() { eng::log_line("Show The Banner"); }
-void AdsManager::HideBanner() { eng::log_line("Hide The Banner"); }
+eng::AdsService* ads_service() { return eng::service<eng::AdsService>(); }
+
+}  // namespace
+
+void AdsManager::start() {
+    ads_alter = this;
+    eng::AdsService* ads = ads_service();
+    if (!ads) return;  // no advertising on this platform: every handle stays empty
+
+    ads->set_pause_app_during_fullscreen(true);
+    // The callback may come after this scene is gone, so it touches nothing of this component.
+    ads->initialize([](const eng::AdsInitStatus&) { eng::log_line("The advertising service has been initialised"); });
+
+    // The full-screen kinds load by themselves once the service is up; only the banner is
+    // asked to load here.
+    interstitialAd = ads->find_placement("Interstitial Ad", eng::AdKind::Interstitial);
+    rewardedAd = ads->find_placement("Rewarded Ad", eng::AdKind::Rewarded);
+    bannerAd = ads->find_placement("Banner Ad", eng::AdKind::Banner);
+    if (!bannerAd) return;
+    ads->load(bannerAd, eng::AdRequest{});
+    bannerView = ads->banner_view(bannerAd);
+}
+
+void AdsManager::HideBanner() {
+    eng::AdsService* ads = ads_service();
+    if (!ads || !bannerView) return;
+    ads->hide_banner(bannerView);
+    eng::log_line("Hide The Banner");
+}
+
+void AdsManager::ShowBanner() {
+    eng::AdsService* ads = ads_service();
+    if (!ads || !bannerView) return;
+    ads->show_banner(bannerView);
+    eng::log_line("Show The Banner");
+}
+
+// Shown only once the service reports it loaded; otherwise nothing, and nothing is retried.
+void AdsManager::ShowInterstitialAd() {
+    ++interstitial_requests;
+    eng::AdsService* ads = ads_service();
+    if (ads && interstitialAd && ads->is_loaded(interstitialAd)) ads->show_if_loaded(interstitialAd);
+}
+
+void AdsManager::showRewardedAd() {
+    ++rewarded_requests;
+    eng::AdsService* ads = ads_service();
+    if (ads && rewardedAd && ads->is_loaded(rewardedAd)) ads->show_if_loaded(rewardedAd);
+}
 
 }  // namespace game
