@@ -5,6 +5,7 @@
 #include "game/chain/path_generator.h"
 #include "game/player/player.h"
 #include "platform/core/time.h"
+#include "platform/net/open_url.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
@@ -172,6 +173,32 @@ TEST(MenuFlow, TheMenuCameraEasesToTheMiddleBeforeTheStart) {
     EXPECT_FLOAT_EQ(cam.position().y, 21.5f);
     h.run_for(1.f);
     EXPECT_NEAR(cam.position().x, 0.f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuFlow, TheArtworkLinkOpensTheAddressTheSceneGives) {
+    std::vector<std::string> opened;
+    {
+        GameHarness h(1);
+        ASSERT_TRUE(h.started()) << h.error();
+        eng::set_url_opener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        h.run_for(0.6f);
+        ASSERT_TRUE(h.press("emojipixels_ws"));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], menu()->emoji_provider_url);
+        EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+        // An address that is not a web page is refused before it reaches the opener.
+        menu()->emoji_provider_url = "file:///etc/passwd";
+        menu()->emojipixels_ws();
+        EXPECT_EQ(opened.size(), 1u);
+        eng::set_url_opener(eng::headless_url_opener());
+    }
 }
 
 }  // namespace

@@ -207,6 +207,20 @@ TEST(Roster, EveryCharacterIsInstalledAsTheOnlyModelWithItsPlacement) {
     }
 }
 
+TEST(Roster, TwoSelectionsInOneFrameStillLeaveOneModelOnTheHead) {
+    GameHarness h(1, seen_all({{"third_slide", 1}, {"bestrec", 99}, {"cur_lvl_txt", 40}}));
+    ASSERT_TRUE(h.started()) << h.error();
+    h.step(2);
+    eng::GameObject* ball = game::Player::Player_alter->BallPlayer;
+    const int worn = ball->child_count();  // the droid
+    menu()->football();
+    menu()->eight_ball();
+    h.step(3);
+    EXPECT_EQ(ball->child_count(), worn);
+    EXPECT_EQ(h.pref("ch_indx"), ch::k_eight_ball);
+    EXPECT_EQ(shown_checks(h), Names{"chk_8ball"});
+}
+
 TEST(Roster, AStoredIndexOutsideTheRosterInstallsNothing) {
     GameHarness h(1, {{"ch_indx", 15}});
     ASSERT_TRUE(h.started()) << h.error();
