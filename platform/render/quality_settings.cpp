@@ -15,9 +15,9 @@ State& state() {
     return s;
 }
 const QualityPreset k_presets[QualitySettings::k_level_count] = {
-    {"Low", 0, 8, false, 0.5f, 14},
-    {"Medium", 2, 16, true, 0.75f, 20},
-    {"High", 4, 32, true, 1.f, 28},
+    {"Low", 0, 8, false, 0.5f, 12},
+    {"Medium", 2, 16, true, 0.75f, 16},
+    {"High", 4, 32, true, 1.f, 20},
 };
 }  // namespace
 
