@@ -45,7 +45,8 @@ void PathGenerator::on_collision_enter(const eng::Collision& c) {
         if (watchadd && watchadd->active_self()) start_routine(counter(1));
         if (Bodies.size() == 1) lose_run(LossForm::Contact, "hit an obstacle with no ball left");
     }
-    if (other->compare_tag("Collector")) {
+    // A second hoop part touched in the same step as the first ends nothing more.
+    if (other->compare_tag("Collector") && !run_over()) {
         if (watchadd) watchadd->set_active(false);
         invoke("ShowInterstitialAd", 3);
         lose_run(LossForm::Contact, "hit a hoop");
