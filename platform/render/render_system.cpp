@@ -162,6 +162,9 @@ struct RenderSystem::Gpu {
 
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     int fb_w = 0, fb_h = 0, fb_samples = -1;
+    // GLES resolves multisampling only into a buffer of the same place and format: the
+    // view is resolved here first, then copied into the letterboxed window.
+    GLuint resolve_fbo = 0, resolve_rb = 0;
 
     // Per-frame scratch, kept to reuse its memory.
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batch_index;
@@ -323,6 +326,8 @@ void RenderSystem::Gpu::destroy() {
     for (Program* p : {&sky, &lit, &particle, &trail, &text, &ui})
         if (p->id) gl.DeleteProgram(p->id);
     if (fbo) gl.DeleteFramebuffers(1, &fbo);
+    if (resolve_fbo) gl.DeleteFramebuffers(1, &resolve_fbo);
+    if (resolve_rb) gl.DeleteRenderbuffers(1, &resolve_rb);
     if (color_rb) gl.DeleteRenderbuffers(1, &color_rb);
     if (depth_rb) gl.DeleteRenderbuffers(1, &depth_rb);
 }
@@ -408,6 +413,14 @@ void RenderSystem::Gpu::ensure_framebuffer(int w, int h, int samples) {
         return;
     }
     fb_w = w, fb_h = h, fb_samples = samples;
+    if (gles && samples > 0) {
+        if (!resolve_fbo) gl.GenFramebuffers(1, &resolve_fbo);
+        if (!resolve_rb) gl.GenRenderbuffers(1, &resolve_rb);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, resolve_rb);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, resolve_fbo);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_rb);
+    }
 }
 
 RenderSystem::RenderSystem(Window* window) : window_(window) {
@@ -476,7 +489,15 @@ void RenderSystem::draw(Scene& scene) {
     gl.Viewport(0, 0, window_->width(), window_->height());
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    GLuint source = g.fbo;
+    if (g.gles && g.fb_samples > 0) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve_fbo);
+        gl.BlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
+                           GL_NEAREST);
+        source = g.resolve_fbo;
+    }
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.BlitFramebuffer(0, 0, view.width, view.height, view.x, view.y, view.x + view.width, view.y + view.height,
                        GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -62,9 +62,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    bool gles = false;
-    SDL_GLContext ctx = try_context(sw, false);
-    if (!ctx) {
+    bool gles = options.gles;
+    SDL_GLContext ctx = try_context(sw, gles);
+    if (!ctx && !gles) {
         gles = true;
         ctx = try_context(sw, true);
     }

@@ -25,6 +25,9 @@ struct WindowOptions {
     // Frames a second at most (sleeps in swap() when vsync is faster or off); 0: no cap.
     int fps_cap = 60;
     bool resizable = true;
+    // Ask for OpenGL ES 3.0, the phone's API, instead of desktop OpenGL 3.3 (which is tried
+    // first otherwise, with ES as the fallback).
+    bool gles = false;
     std::string title = "Chainroll";
 };
 

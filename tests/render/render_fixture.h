@@ -37,11 +37,14 @@ protected:
 
     // Opens a 540x960 offscreen window; false (and the test should skip) when no GL context
     // can be made on this machine.
-    bool open_window(int w = 540, int h = 960) {
+    bool open_window(int w = 540, int h = 960, bool gles = false) {
+        renderer.reset();
+        window.reset();
         eng::WindowOptions o;
         o.width = w;
         o.height = h;
         o.offscreen = true;
+        o.gles = gles;
         std::string error;
         window = eng::Window::open(o, error);
         if (!window) {

@@ -230,3 +230,41 @@ TEST_F(Pictures, TextParticlesAndTrailsShow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace eng;
+
+class PhoneApi : public test::RenderScene {};
+
+// The same shaders run under OpenGL ES 3.0 (only their version line differs) and draw the
+// same picture, multisampled into a letterboxed window.
+TEST_F(PhoneApi, GlesDrawsWhatDesktopGlDraws) {
+    add_camera({0, 5, -8}, {25, 0, 0});
+    add_light({50, -30, 0});
+    add_mesh("Path", MeshShape::BoxWithRamp, {0, 0, 10}, {4, 0.5f, 20}, material({0.95f, 0.3f, 0.35f, 1}));
+    add_mesh("Ball", MeshShape::Sphere, {0, 0.6f, 0}, Vec3{0.6f}, material({1, 0.8f, 0.1f, 1}));
+    GameObject* s = scene.create_object("Shadow");
+    s->transform().set_position({0, 1, 3});
+    s->transform().set_euler_angles({90, 0, 0});
+    s->add_component<ShadowProjector>()->far_clip_plane = 2;
+    QualitySettings::set_quality_level(2, true);
+    auto draw = [&](bool gles) {
+        if (!open_window(640, 960, gles)) return Image{};
+        renderer->set_ui_hook([](Canvas2D& c) { c.text({270, 900}, "Level 3", 40, Color::white(), {0.5f, 0.5f}); });
+        frame();
+        return renderer->read_pixels();
+    };
+    Image desktop = draw(false);
+    if (desktop.empty()) GTEST_SKIP() << skip_reason;
+    Image es = draw(true);
+    if (es.empty()) GTEST_SKIP() << "no GLES 3 context: " << skip_reason;
+    EXPECT_TRUE(window->is_gles());
+    ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
+    double diff = 0;
+    for (size_t i = 0; i < es.rgba.size(); ++i) diff += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));
+    EXPECT_LT(diff / static_cast<double>(es.rgba.size()), 1.0);
+    EXPECT_NE(es.pixel(320, 700), 0x000000ffu) << "the view was resolved into the window";
+}
+
+}  // namespace
