@@ -213,21 +213,38 @@ TEST(Ring, PlacesItsObjectsOnTheCircleFacingTheCentreAndNoneWhenAskedForNone) {
     }
 }
 
-TEST(Ring, TheScenesSparksLeaveWithinASecond) {
+TEST(Ring, TheScenesSparksGoOutSoTheRingNeverGrows) {
     EffectsWorld w;
-    eng::GameObject* spark = w.spawn("RingSpark", {0, 5, 0});
-    auto* trail = spark->get_component<eng::TrailRenderer>();
-    ASSERT_NE(spark->get_component<game::LtlBallPass>(), nullptr);
+    eng::GameObject* ring = w.scene.create_dormant("ring");
+    auto* c = ring->add_component<game::circle>();
+    c->prefab = w.templ("RingSpark");
+    c->numObjects = 1;  // as the scene sets it
+    w.scene.make_live(ring);
+    const size_t before = w.scene.roots().size();
+    w.run_for(1.f);
+    const size_t settled = w.scene.roots().size() - before;
+    w.run_for(10.f);
+    EXPECT_EQ(w.scene.roots().size() - before, settled);
+    EXPECT_LE(settled, 30u) << "0.4 s worth of sparks at one a frame";
+}
+
+TEST(TrailBalls, TintedAtRandomPushedAheadAndGoneAfterASecond) {
+    EffectsWorld w;
+    eng::GameObject* ball = w.spawn("TrailBall", {0, 20, -14});
+    auto* trail = ball->get_component<eng::TrailRenderer>();
+    ASSERT_NE(ball->get_component<game::LtlBallPass>(), nullptr);
     const eng::Color tint = trail->drawn_material(0)->get_color("_TintColor");
     for (float ch : {tint.r, tint.g, tint.b}) {
         EXPECT_GE(ch, 0.f);
         EXPECT_LE(ch, 1.f);
     }
     EXPECT_EQ(tint.a, 1.f);
+    eng::GameObject* other = w.spawn("TrailBall", {0, 20, -14});
+    EXPECT_NE(other->get_component<eng::TrailRenderer>()->drawn_material(0)->get_color("_TintColor"), tint);
     w.run_for(0.95f);
-    EXPECT_TRUE(spark->alive());
+    EXPECT_TRUE(ball->alive());
     w.run_for(0.1f);
-    EXPECT_TRUE(spark->destroyed());
+    EXPECT_TRUE(ball->destroyed());
 }
 
 TEST(Background, StaysLightUntilTheFinishThenDarkensByTheClock) {
