@@ -40,9 +40,6 @@ public:
     Vec3 world_to_screen_point(const Vec3& world) const;
 
     static const std::vector<Camera*>& all();
-
-private:
-    size_t registry_index_ = 0;
 };
 
 }  // namespace eng

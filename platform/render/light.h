@@ -21,9 +21,6 @@ public:
     // The first enabled light on an active object, or nullptr (the scene is then lit from
     // a default direction).
     static Light* main();
-
-private:
-    size_t registry_index_ = 0;
 };
 
 }  // namespace eng

@@ -42,7 +42,6 @@ void ParticleSystem::play() {
     if (is_playing() && emitting_) return;
     playing_ = true;
     emitting_ = true;
-    started_once_ = true;
     sim_time_ = 0;
     emit_carry_ = 0;
     play_clock_ = time().time();

@@ -88,7 +88,6 @@ private:
     float simulation_speed_ = 1.f;
     bool playing_ = false;
     bool emitting_ = false;
-    bool started_once_ = false;
     float sim_time_ = 0;     // simulation seconds since play()
     double play_clock_ = 0;  // game clock at play(), for the headless state
     float emit_carry_ = 0;   // fractional particles owed by the emission rate

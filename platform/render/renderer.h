@@ -59,7 +59,6 @@ private:
     std::vector<Material*> slots_;
     std::vector<std::unique_ptr<Material>> own_;  // parallel to slots_; null where shared
     RendererKind kind_;
-    size_t registry_index_ = 0;
 };
 
 }  // namespace eng

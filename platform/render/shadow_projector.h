@@ -34,9 +34,6 @@ public:
     Mat4 world_to_projector() const;
 
     static const std::vector<ShadowProjector*>& all();
-
-private:
-    size_t registry_index_ = 0;
 };
 
 }  // namespace eng
