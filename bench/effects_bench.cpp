@@ -1,5 +1,5 @@
 // What the feedback and ambient effects cost per frame of a run: the real game under the
-// autoplay player, with every effect on (passing balls, crown spray, warp ring, background,
+// autoplay player, with every effect on (passing balls, crown spray, sun ring, background,
 // a character that carries cosmetics, head flashes kept going), against the same run with
 // the ambient effect objects removed and the plain ball worn.
 //
@@ -28,7 +28,7 @@ std::string prefs_file(bool effects) {
 }
 
 void strip_ambient(eng::Scene& s) {
-    for (const char* name : {"Passing_balls", "Crown_spray", "Warp_ring", "Background"})
+    for (const char* name : {"Passing_balls", "Crown_spray", "Sun_ring", "Background"})
         if (eng::GameObject* o = s.find_including_inactive(name)) s.destroy(o);
 }
 
