@@ -40,7 +40,8 @@ Aabb Collider::bounds() const {
 }
 
 Rigidbody* Collider::attached_rigidbody() const {
-    if (state_ && !state_->attach_dirty) return state_->attached;
+    if (state_ && !state_->attach_dirty && state_->ancestry == detail::ancestry_of(transform()))
+        return state_->attached;
     for (GameObject* o = game_object(); o; o = o->parent())
         if (auto* rb = o->get_component<Rigidbody>(); rb && rb->enabled()) return rb;
     return nullptr;

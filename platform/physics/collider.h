@@ -8,8 +8,8 @@
 // A trigger takes no part in collisions; it reports trigger enter / exit with any collider
 // it overlaps: static, kinematic, dynamic or another trigger.
 //
-// The owning body is looked up again when the collider's own object changes parent; moving a
-// subtree further up under a different body is not noticed (disable and enable the collider).
+// The owning body is looked up again when the collider's object or any object above it changes
+// parent, and when a body is enabled or disabled on it or above it.
 //
 // Scene fields (every collider type): "is_trigger", "center".
 #pragma once

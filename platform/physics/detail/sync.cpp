@@ -22,6 +22,15 @@ Pose world_pose(const Transform& t) {
     return p;
 }
 
+uint64_t ancestry_of(const Transform& t) {
+    uint64_t h = 0;
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        const auto p = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(a));
+        h ^= p + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
 int layer_of(const GameObject& g) { return std::clamp(g.layer(), 0, k_layer_count - 1); }
 
 bool finite(const Pose& p) {
@@ -311,9 +320,11 @@ void WorldImpl::sync() {
     for (auto& cp : colliders) {
         ColliderState& c = *cp;
         GameObject* g = c.comp->game_object();
-        const Transform* parent = g->transform().parent();
-        if (parent != c.parent) {
-            c.parent = parent;
+        // Any change of parent on the way up (a model put under the ball, a gate moved into
+        // a hoop) may change the owning body, not only the collider's own parent.
+        const uint64_t ancestry = ancestry_of(g->transform());
+        if (ancestry != c.ancestry) {
+            c.ancestry = ancestry;
             c.attach_dirty = true;
         }
         if (c.comp->trigger_ != c.trigger) {

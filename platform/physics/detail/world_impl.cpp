@@ -55,7 +55,7 @@ void WorldImpl::add_collider(Collider* c) {
     s->index = colliders.size();
     s->ref.collider = s.get();
     GameObject* g = c->game_object();
-    s->parent = g->transform().parent();
+    s->ancestry = ancestry_of(g->transform());
     s->layer = layer_of(*g);
     s->trigger = c->trigger_;
     c->state_ = s.get();

@@ -43,6 +43,9 @@ struct Pose {
 };
 Pose world_pose(const Transform& t);
 bool finite(const Pose& p);
+// A fingerprint of the chain of objects above t: it changes when t or any object above it
+// changes parent, which may give a collider a different owning body.
+uint64_t ancestry_of(const Transform& t);
 // An object's layer as the world uses it (out-of-range layers count as 0..31's nearest).
 int layer_of(const GameObject& g);
 
@@ -106,7 +109,7 @@ struct ColliderState {
     bool in_world = false;
 
     // What sync() last saw, to notice changes.
-    const Transform* parent = nullptr;
+    uint64_t ancestry = 0;
     int layer = 0;
     bool trigger = false;
     Pose pose;     // last pose applied to the Bullet object
