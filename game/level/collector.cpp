@@ -97,7 +97,15 @@ eng::Routine Collector::DestroyCollector(float time) {
         }
     }
     expo_bool = true;
-    h->set_active(false);
+    // Switched off in this frame's late update: deactivating the hoop from inside this routine
+    // would end the routine while it is still running.
+    deactivate_pending_ = true;
+}
+
+void Collector::late_update() {
+    if (!deactivate_pending_) return;
+    deactivate_pending_ = false;
+    hoop()->set_active(false);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@ public:
 
     void awake() override;
     void update() override;
+    void late_update() override;
     void on_trigger_enter(eng::Collider* other) override;
 
     eng::Routine DestroyCollector(float time);
@@ -36,7 +37,8 @@ public:
 
 private:
     void Explosion_Events();
-    bool taking_out_ = false;  // the take-out of this hoop has been started
+    bool taking_out_ = false;          // the take-out of this hoop has been started
+    bool deactivate_pending_ = false;  // the take-out has run; switch the hoop off this frame
 };
 
 }  // namespace game
