@@ -141,10 +141,18 @@ GameObject* Scene::find_first_with_tag(std::string_view tag) const {
     return nullptr;
 }
 
-// Calls f on a snapshot of the components that are active and enabled at call time.
+// Calls f on each component of a snapshot of live_ taken at call time that is active and
+// enabled when its turn comes.
 template <class F>
 void Scene::each_active(F&& f) {
-    std::vector<Component*> pass(live_);
+    if (pass_depth_ == pass_buffers_.size()) pass_buffers_.emplace_back();
+    std::vector<Component*>& pass = pass_buffers_[pass_depth_];
+    pass.assign(live_.begin(), live_.end());
+    ++pass_depth_;
+    struct Level {
+        size_t& depth;
+        ~Level() { --depth; }
+    } level{pass_depth_};  // left on every way out, so the next pass at this level reuses it
     for (Component* c : pass)
         if (c->is_active_and_enabled()) f(c);
 }
@@ -203,7 +211,8 @@ void Scene::forget_routines(Component* c) {
 }
 
 void Scene::add_invoke(Component* c, std::string op, float delay) {
-    invokes_.push_back({c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
+    invokes_.push_back(
+        {c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
 }
 
 void Scene::remove_invokes(Component* c, std::string_view op, bool all) {
@@ -228,10 +237,14 @@ void Scene::run_timers() {
     auto keep = std::stable_partition(waits_.begin(), waits_.end(), [&](const Wait& w) {
         if (w.frame >= frame) return true;
         switch (w.kind) {
-            case WaitKind::GameTime: return !(w.due <= now + k_time_slack);
-            case WaitKind::RealTime: return !(w.due <= real + k_time_slack);
-            case WaitKind::NextFrame: return false;
-            case WaitKind::EndOfFrame: return true;
+            case WaitKind::GameTime:
+                return !(w.due <= now + k_time_slack);
+            case WaitKind::RealTime:
+                return !(w.due <= real + k_time_slack);
+            case WaitKind::NextFrame:
+                return false;
+            case WaitKind::EndOfFrame:
+                return true;
         }
         return true;
     });
@@ -245,8 +258,9 @@ void Scene::run_timers() {
 
     // Delayed calls.
     std::vector<Invoke> calls;
-    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(),
-                                       [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + k_time_slack); });
+    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
+        return !(i.frame < frame && i.due <= now + k_time_slack);
+    });
     calls.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
     invokes_.erase(ikeep, invokes_.end());
     for (auto& i : calls) {
@@ -338,9 +352,9 @@ void Scene::flush_destroyed() {
     auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
     for (auto it = mid; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
     objects_.erase(mid, objects_.end());
-    delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
-                                           [](auto& d) { return d.obj->destroyed_; }),
-                            delayed_destroys_.end());
+    delayed_destroys_.erase(
+        std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(), [](auto& d) { return d.obj->destroyed_; }),
+        delayed_destroys_.end());
 }
 
 void Scene::clear() {

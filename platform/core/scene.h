@@ -4,6 +4,7 @@
 // Passes iterate over a snapshot of the component list, so components added or destroyed
 // during a pass do not break it; components added during a pass first run in the next one.
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,6 +124,11 @@ private:
     std::string name_ = "Game";
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;
+    // The snapshot of live_ for each pass in progress, one per nesting level (a pass may run
+    // inside another's hook). Kept between passes, so a pass allocates nothing once they have
+    // grown; a deque, so a deeper level added mid-pass leaves the outer snapshots in place.
+    std::deque<std::vector<Component*>> pass_buffers_;
+    size_t pass_depth_ = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at clear()
     std::vector<Component*> components_to_destroy_;
     std::vector<Wait> waits_;
