@@ -211,8 +211,7 @@ void Scene::forget_routines(Component* c) {
 }
 
 void Scene::add_invoke(Component* c, std::string op, float delay) {
-    invokes_.push_back(
-        {c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
+    invokes_.push_back({c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
 }
 
 void Scene::remove_invokes(Component* c, std::string_view op, bool all) {
@@ -237,14 +236,10 @@ void Scene::run_timers() {
     auto keep = std::stable_partition(waits_.begin(), waits_.end(), [&](const Wait& w) {
         if (w.frame >= frame) return true;
         switch (w.kind) {
-            case WaitKind::GameTime:
-                return !(w.due <= now + k_time_slack);
-            case WaitKind::RealTime:
-                return !(w.due <= real + k_time_slack);
-            case WaitKind::NextFrame:
-                return false;
-            case WaitKind::EndOfFrame:
-                return true;
+            case WaitKind::GameTime: return !(w.due <= now + k_time_slack);
+            case WaitKind::RealTime: return !(w.due <= real + k_time_slack);
+            case WaitKind::NextFrame: return false;
+            case WaitKind::EndOfFrame: return true;
         }
         return true;
     });
@@ -258,9 +253,8 @@ void Scene::run_timers() {
 
     // Delayed calls.
     std::vector<Invoke> calls;
-    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
-        return !(i.frame < frame && i.due <= now + k_time_slack);
-    });
+    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(),
+                                       [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + k_time_slack); });
     calls.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
     invokes_.erase(ikeep, invokes_.end());
     for (auto& i : calls) {
@@ -352,9 +346,9 @@ void Scene::flush_destroyed() {
     auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
     for (auto it = mid; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
     objects_.erase(mid, objects_.end());
-    delayed_destroys_.erase(
-        std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(), [](auto& d) { return d.obj->destroyed_; }),
-        delayed_destroys_.end());
+    delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
+                                           [](auto& d) { return d.obj->destroyed_; }),
+                            delayed_destroys_.end());
 }
 
 void Scene::clear() {
