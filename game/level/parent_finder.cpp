@@ -33,6 +33,8 @@ void ParentFinder::on_collision_enter(const eng::Collision& c) {
         if (auto* r = get_component<eng::Renderer>()) r->set_enabled(true);
         if (auto* rb = get_component<eng::Rigidbody>()) {
             rb->set_use_gravity(false);
+            // Whatever the landing left of its speed would carry it off the piece for good.
+            rb->set_velocity({0, 0, 0});
             rb->set_collision_detection(eng::CollisionDetection::Discrete);
         }
         if (auto* col = get_component<eng::Collider>()) col->set_trigger(true);
