@@ -1,0 +1,46 @@
+// The level-end pacing through to the advertising service: the full-screen ad a player sees.
+#include <vector>
+
+#include "game/chain/path_generator.h"
+#include "platform/core/time.h"
+#include "tests/services_game/services_fixture.h"
+
+namespace services_test {
+namespace {
+
+using PathgeneratorNS::PathGenerator;
+class LevelEndAds : public ServicesRun {
+protected:
+    int launches() const {
+        int n = 0;
+        for (auto& l : h_->log()) n += l.starts_with("the game has been launched");
+        return n;
+    }
+};
+
+TEST_F(LevelEndAds, FourWinsInARowShowExactlyOneFullScreenAdAtTheFourth) {
+    start({{"third_slide", 1}, {"frsply", 1}, {"cur_lvl_txt", 1}, {"nxt_lvl_txt", 2}});
+    const eng::AdPlacementHandle interstitial = ads().find_placement("Interstitial Ad", eng::AdKind::Interstitial);
+    std::vector<int> shown;
+    for (int win = 1; win <= 4; ++win) {
+        PathGenerator* gen = PathGenerator::alter_addpath;
+        h().run_for(4.f);  // long enough for the service to have the ad ready
+        ASSERT_TRUE(ads().is_loaded(interstitial)) << "win " << win;
+        ASSERT_TRUE(h().press("StartGame")) << "win " << win;
+        h().step();
+        gen->Player_won();
+        shown.push_back(ads().show_count(interstitial));
+        // The game stands still under the ad; the next level loads once it has closed.
+        EXPECT_EQ(eng::time().time_scale(), win == 4 ? 0.f : 1.f) << "win " << win;
+        // Each load's review prompt writes one launch line (the new component may reuse the
+        // old one's address, so pointers cannot tell the loads apart).
+        const int loads = launches();
+        for (int frame = 0; frame < 20 * 60 && launches() == loads; ++frame) h().step();
+        ASSERT_EQ(launches(), loads + 1) << "win " << win << " never loaded the next level";
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(h().pref("ShowInterstitialAd"), 0);
+}
+
+}  // namespace
+}  // namespace services_test
