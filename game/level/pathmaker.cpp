@@ -1,6 +1,7 @@
 #include "game/level/pathmaker.h"
 
 #include <string>
+#include <vector>
 
 #include "game/level/balancer.h"
 #include "game/player/player.h"
@@ -12,6 +13,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shadow_projector.h"
 
 namespace PathMakerDll {
 
@@ -238,17 +240,22 @@ eng::Routine pathmaker::BallSituation() {
     game::Player* player = game::Player::Player_alter;
     eng::GameObject* head = player ? player->BallPlayer : nullptr;
     if (head) head->transform().set_position({_xPoint, 20.075f, -19.9f});
+    if (!MnCamera) MnCamera = eng::Camera::main();  // the camera may have woken after the builder
     if (MnCamera) MnCamera->transform().set_position({0, 21.5f, -25.f});
     // The first tap sends the ball to the other side.
     if (player) player->MoveBallLeftRight = _xPoint == -0.3f ? 2 : 1;
 
-    // The first two obstacles of the level: hidden and not solid. A balancer may already have
-    // removed one of them.
+    // The first two obstacles of the level: hidden and not solid, and their blob shadows go
+    // with them (a shadow under nothing would show where they were). A balancer may already
+    // have removed one of them.
     for (size_t i = 0; i < 2 && i < _obstacle.size(); ++i) {
         eng::GameObject* o = _obstacle[i];
         if (!o || o->pending_destroy()) continue;
         if (auto* r = renderer_of(o)) r->set_enabled(false);
         if (auto* c = o->get_component<eng::BoxCollider>()) c->set_enabled(false);
+        std::vector<eng::ShadowProjector*> shadows;
+        o->get_components_in_children(shadows, true);
+        for (auto* sp : shadows) sp->set_enabled(false);
     }
 
     if (loading_panel) scene().destroy(loading_panel, 0.4f);

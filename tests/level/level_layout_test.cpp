@@ -9,6 +9,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/shadow_projector.h"
 #include "tests/level/track_probe.h"
 #include "tests/support/game_harness.h"
 
@@ -234,8 +235,10 @@ TEST_P(LevelGeometry, BallSituationPlacesTheStartAndClearsTheFirstTwoObstacles) 
         if (o->pending_destroy()) continue;  // a balancer took it
         EXPECT_FALSE(renderer_on(o)) << "obstacle " << i;
         EXPECT_FALSE(o->get_component<eng::BoxCollider>()->enabled()) << "obstacle " << i;
+        EXPECT_FALSE(o->child(0)->get_component<eng::ShadowProjector>()->enabled()) << "obstacle " << i;
     }
     EXPECT_TRUE(renderer_on(b._obstacle[2]));
+    EXPECT_TRUE(b._obstacle[2]->child(0)->get_component<eng::ShadowProjector>()->enabled());
     ASSERT_NE(b.loading_panel, nullptr);
     EXPECT_FALSE(b.loading_panel->pending_destroy());
     h_->run_for(0.4f);
