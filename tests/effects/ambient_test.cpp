@@ -7,6 +7,7 @@
 
 #include "game/effects/background_settings.h"
 #include "game/effects/circle.h"
+#include "game/effects/color.h"
 #include "game/effects/destoycrownscore.h"
 #include "game/effects/ltl_ball_pass.h"
 #include "game/effects/pass_ball_driver.h"
@@ -271,6 +272,23 @@ TEST(Background, StaysLightUntilTheFinishThenDarkensByTheClock) {
     const float f = eng::pingpong(eng::time().time(), 8.f);
     EXPECT_LT(f, 1.f);
     EXPECT_NEAR(mid.r, light.r * (1 - f), 1e-4f);
+}
+
+TEST(ScrollingTexture, SlidesOneUnitASecondFifteenEachWayAndBack) {
+    EffectsWorld w;
+    BareTemplate strip([](eng::GameObject* o) {
+        o->add_component<eng::MeshRenderer>();
+        o->add_component<game::color>();
+    });
+    eng::GameObject* o = w.scene.instantiate(&strip);
+    auto* r = o->get_component<eng::MeshRenderer>();
+    for (float t : {2.f, 14.5f, 16.f, 29.f, 31.f}) {
+        w.run_until(t);
+        const float now = eng::time().time();
+        const float want = now <= 15 ? now : (now <= 30 ? 30 - now : now - 30);
+        EXPECT_NEAR(r->drawn_material(0)->texture_offset().x, want, 1e-3f) << now;
+        EXPECT_EQ(r->drawn_material(0)->texture_offset().y, 0.f);
+    }
 }
 
 TEST(CrownSpray, OnePiecePerPhysicsStepEachFlungAndGoneHalfASecondLater) {
