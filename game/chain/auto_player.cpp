@@ -205,22 +205,24 @@ void AutoPlayer::look_at_gates(SteerPlan& plan, const eng::Vec3& head, float vy)
                 const float r = k_ball_radius + k_gate_margin;
                 const eng::Vec3 reach{0.5f + r / std::max(scale.x, 1e-3f), 0.5f + r / std::max(scale.y, 1e-3f),
                                       0.5f + r / std::max(scale.z, 1e-3f)};
+                // The ball meets the spoke when it reaches the spoke's place along the track:
+                // test that moment exactly (a spoke is thinner than a step's travel) and count it
+                // at the steps either side too.
                 const float part_z = t.position().z;
-                for (int st = 0; st <= plan.steps(); ++st) {
-                    const float time = plan.dt() * static_cast<float>(st);
-                    const float along = head.z + speed_ * time;  // where the ball is, seen from the hoop now
-                    if (std::fabs(along - part_z) > 1.5f) continue;
-                    const float y = head.y + vy * time;
-                    // Turning the hoop on by its spin is turning the ball's place back by it.
-                    const float back = -spin * time * eng::k_deg2rad;
-                    const float cs = std::cos(back), sn = std::sin(back);
-                    for (int c = 0; c < plan.cells(); ++c) {
-                        const float px = plan.cell_x(c) - centre.x, py = y - centre.y;
-                        const eng::Vec3 world{centre.x + px * cs - py * sn, centre.y + px * sn + py * cs, along};
-                        const eng::Vec3 l = eng::Vec3(to_local * eng::Vec4(world, 1.f));
-                        if (std::fabs(l.x) <= reach.x && std::fabs(l.y) <= reach.y && std::fabs(l.z) <= reach.z)
-                            plan.block(st, c);
-                    }
+                const float when = (part_z - head.z) / std::max(speed_, 1e-3f);
+                if (when < 0 || when > plan.dt() * static_cast<float>(plan.steps())) continue;
+                const int step = static_cast<int>(std::lround(when / plan.dt()));
+                const float y = head.y + vy * when;
+                // Turning the hoop on by its spin is turning the ball's place back by it.
+                const float back = -spin * when * eng::k_deg2rad;
+                const float cs = std::cos(back), sn = std::sin(back);
+                for (int c = 0; c < plan.cells(); ++c) {
+                    const float px = plan.cell_x(c) - centre.x, py = y - centre.y;
+                    const eng::Vec3 world{centre.x + px * cs - py * sn, centre.y + px * sn + py * cs, part_z};
+                    const eng::Vec3 l = eng::Vec3(to_local * eng::Vec4(world, 1.f));
+                    if (std::fabs(l.x) > reach.x || std::fabs(l.y) > reach.y) continue;
+                    for (int st = std::max(0, step - 1); st <= std::min(plan.steps(), step + 1); ++st)
+                        plan.block(st, c);
                 }
             }
         }
