@@ -142,10 +142,13 @@ bool Engine::start(std::string& error) {
         }
     }
     systems_->render = std::make_unique<RenderSystem>(systems_->window.get());
-    // Store-service stand-ins. Without a window nothing is drawn and full-screen ads close
-    // themselves; no run without a window may start a browser.
+    // Store-service stand-ins. Headless nothing is drawn; no run without a window may start a
+    // browser. Where nobody can press the close control (no window, or autoplay) full-screen
+    // ads close themselves; offscreen a second after the control appears, so pictures show it.
     const bool headless = options_.mode == RunMode::Headless;
-    systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, headless || options_.autoplay);
+    const bool nobody_closes = options_.mode != RunMode::Window || options_.autoplay;
+    systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, nobody_closes);
+    if (options_.mode == RunMode::Offscreen) systems_->services.ads().set_auto_close(nobody_closes, 1.f);
     systems_->services.ads().set_pause_hook([this](bool p) { systems_->audio.set_paused(p); });
     if (headless) set_url_opener(headless_url_opener());
     systems_->render->set_ui_hook([this](Canvas2D& canvas) { draw_ui(canvas); });
@@ -193,7 +196,8 @@ void Engine::scripted_input() {
 
 void Engine::take_shots() {
     if (options_.shots_dir.empty() || !systems_->render || !systems_->render->has_gpu()) return;
-    if (time().time() + 1e-6f < next_shot_) return;
+    // On the real clock: a game paused under a full-screen ad still gets its pictures.
+    if (time().realtime() + 1e-6f < next_shot_) return;
     next_shot_ += options_.shot_every;
     std::error_code ec;
     fs::create_directories(options_.shots_dir, ec);

@@ -109,6 +109,7 @@ void DesktopAds::show_if_loaded(AdPlacementHandle h) {
     ++p->shows;
     showing_ = h;
     countdown_ = p->cfg.countdown;
+    closable_for_ = 0;
     if (pause_during_fullscreen_) {
         saved_time_scale_ = time().time_scale();
         time().set_time_scale(0);
@@ -177,8 +178,9 @@ void DesktopAds::update(float real_dt) {
         }
 
     if (showing_) {
+        if (countdown_ <= 0) closable_for_ += dt;
         countdown_ = std::max(countdown_ - dt, 0.f);
-        if (countdown_ <= 0 && auto_close_) close_now();
+        if (countdown_ <= 0 && auto_close_ && closable_for_ >= auto_close_linger_) close_now();
     }
     sync_overlays();
 }
@@ -275,8 +277,9 @@ void DesktopAds::build_fullscreen(const Placement& p) {
     GameObject* cta = panel(s, card, "play now", UiPlace::at({0.5f, 0.1f}, {0, 0}, {300, 84}), h.accent, 42);
     label(s, cta, "play now text", UiPlace::fill(), rewarded ? "WATCH & WIN" : "PLAY NOW", 36, Color::white(), 3);
     label(s, card, "ad tag", UiPlace::at({0, 1}, {52, -36}, {80, 40}), "Ad", 26, {1, 1, 1, 0.8f});
+    // Left of the close control, so that the longest line ("Reward earned!") clears it.
     countdown_text_ =
-        label(s, card, "countdown", UiPlace::at({1, 1}, {-150, -36}, {280, 44}), "", 26, {1, 1, 1, 0.9f}, 2);
+        label(s, card, "countdown", UiPlace::at({1, 1}, {-205, -36}, {250, 44}), "", 26, {1, 1, 1, 0.9f}, 2);
     UiButton* close =
         button(s, card, "close", UiPlace::at({1, 1}, {-48, -48}, {64, 64}), {0, 0, 0, 0.55f}, "X", 34, *root, "close");
     close_control_ = close->game_object();

@@ -47,8 +47,12 @@ public:
     // with the scene they were built in.
     void set_ui_scene(Scene* scene);
     // A full-screen ad closes by itself when its countdown ends (headless and autoplay runs,
-    // where nobody presses the close control).
-    void set_auto_close(bool on) { auto_close_ = on; }
+    // where nobody presses the close control), or `linger` seconds later, so that the pictures
+    // of an offscreen run show the close control.
+    void set_auto_close(bool on, float linger = 0) {
+        auto_close_ = on;
+        auto_close_linger_ = linger > 0 ? linger : 0;
+    }
     // Whoever else must pause with the game while a full-screen ad shows (sound, for one).
     void set_pause_hook(std::function<void(bool paused)> hook) { pause_hook_ = std::move(hook); }
 
@@ -105,6 +109,8 @@ private:
     bool paused_game_ = false;
     float saved_time_scale_ = 1;
     bool auto_close_ = false;
+    float auto_close_linger_ = 0;
+    float closable_for_ = 0;  // how long the close control has been available
     std::function<void(bool)> pause_hook_;
 
     Scene* ui_scene_ = nullptr;

@@ -161,6 +161,20 @@ TEST_F(DesktopAdsTest, AutoCloseEndsTheAdWithItsCountdown) {
     EXPECT_EQ(time().time_scale(), 1.f);
 }
 
+TEST_F(DesktopAdsTest, AutoCloseCanLingerWithTheCloseControlAvailable) {
+    ads.set_auto_close(true, 1.f);
+    start_up();
+    run(4.f);
+    ads.show_if_loaded(rewarded);
+    run(4.1f);
+    EXPECT_TRUE(ads.can_close()) << "the countdown is over and the close control shows";
+    run(0.8f);
+    EXPECT_TRUE(ads.showing());
+    run(0.2f);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_EQ(time().time_scale(), 1.f);
+}
+
 TEST_F(DesktopAdsTest, TheBannerShowsWhenLoadedAndFollowsShowAndHide) {
     start_up();
     BannerViewHandle view = ads.banner_view(banner);

@@ -1,4 +1,6 @@
 // The level-end pacing through to the advertising service: the full-screen ad a player sees.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/chain/path_generator.h"
@@ -40,6 +42,37 @@ TEST_F(LevelEndAds, FourWinsInARowShowExactlyOneFullScreenAdAtTheFourth) {
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(h().pref("ShowInterstitialAd"), 0);
+}
+
+}  // namespace
+}  // namespace services_test
+
+namespace services_test {
+namespace {
+
+// The built-in player plays four levels from a fresh install; only the fourth win brings the ad.
+TEST(AutoplayedWins, FourInARowShowExactlyOneFullScreenAdAtTheFourth) {
+    test::GameHarness h(1, {}, true);
+    ASSERT_TRUE(h.started()) << h.error();
+    auto* ads = dynamic_cast<eng::DesktopAds*>(eng::service<eng::AdsService>());
+    const eng::AdPlacementHandle interstitial = ads->find_placement("Interstitial Ad", eng::AdKind::Interstitial);
+    std::vector<int> shown_at_win;
+    // One entry per load, counted by the review prompt's launch line.
+    size_t loads = 0, ended_load = 0;
+    for (int frame = 0; frame < 60 * 60 * 10 && shown_at_win.size() < 4; ++frame) {
+        h.step();
+        loads = std::count_if(h.log().begin(), h.log().end(),
+                              [](const std::string& l) { return l.starts_with("the game has been launched"); });
+        PathGenerator* gen = PathGenerator::alter_addpath;
+        if (gen && gen->run_over() && ended_load != loads) {
+            ended_load = loads;
+            ASSERT_TRUE(gen->won()) << "the built-in player lost level " << h.pref("cur_lvl_txt")
+                                    << "; this needs four wins in a row";
+            shown_at_win.push_back(ads->show_count(interstitial));
+        }
+    }
+    EXPECT_EQ(shown_at_win, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(h.pref("ShowInterstitialAd"), 0);
 }
 
 }  // namespace
