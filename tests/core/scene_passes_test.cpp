@@ -12,19 +12,32 @@
 #include "platform/core/time.h"
 
 // Counts allocations on this thread while enabled. Replacing the global operator new here
-// applies to the whole test binary, which is harmless: it forwards to malloc.
+// applies to the whole test binary, which is harmless: every form (plain, array, nothrow)
+// forwards to malloc and every delete to free, so they pair up under a sanitizer too.
 namespace {
 thread_local bool g_counting = false;
 thread_local size_t g_allocations = 0;
-}  // namespace
 
-void* operator new(std::size_t n) {
+void* counted_alloc(std::size_t n) noexcept {
     if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+void* counted_alloc_or_throw(std::size_t n) {
+    if (void* p = counted_alloc(n)) return p;
     throw std::bad_alloc();
 }
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_alloc_or_throw(n); }
+void* operator new[](std::size_t n) { return counted_alloc_or_throw(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted_alloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace eng;
 
