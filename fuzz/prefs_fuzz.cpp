@@ -1,17 +1,18 @@
-// Fuzz target: the preference file reader. Any bytes must parse or be refused, never crash,
-// and whatever parses must write back and read again to the same values.
+// Fuzz target: the preference file reader. Any bytes must parse or be refused, never crash;
+// what parses must write back and read again to the same values (see fuzz_prefs_check.h).
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "platform/prefs/prefs.h"
+#include "fuzz/fuzz_prefs_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    std::map<std::string, int32_t, std::less<>> values, again;
-    std::string err;
-    if (!eng::Prefs::parse(text, values, err)) return 0;
-    if (!eng::Prefs::parse(eng::Prefs::serialise(values), again, err) || again != values) std::abort();
+    static const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("chainroll_prefs_fuzz_" + std::to_string(::getpid()) + ".json"))
+            .string();
+    fuzz::check_prefs_text(std::string_view(reinterpret_cast<const char*>(data), size), scratch);
     return 0;
 }

@@ -1,34 +1,31 @@
-// Fuzz target: the scene file loader. Any text must load or be refused with a SceneError;
-// a scene that passes the game's contract must build without crashing.
+// Fuzz target: the scene file loader. Any text must load or be refused with a message, as
+// the game does at start-up; a scene that is accepted must then run without crashing.
+//
+// The input is the scene's main file. It sits in a private folder beside links to the real
+// scene's other files, so it may include them: a mutated copy of scene/Game.json loads the
+// real parts, and the flattened whole scene (fuzz/flatten_scene.py) exercises every object.
+// An accepted scene runs headless for a moment, with the start control pressed and a few
+// taps, so creation, start-up and the first frames all see it.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "game/register_game.h"
-#include "platform/app/engine.h"
-#include "platform/core/log.h"
-#include "platform/scene_file/scene_builder.h"
-#include "platform/scene_file/scene_contract.h"
+#include "fuzz/fuzz_scene_run.h"
+
+namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool once = [] {
-        game::register_game_components();
-        eng::set_log_sink([](std::string_view) {});
-        return true;
-    }();
-    (void)once;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    try {
-        // Includes resolve in a folder with no scene files, so they are refused.
-        eng::SceneDesc d = eng::parse_scene_desc(text, "fuzz.json", "/nonexistent");
-        if (!eng::scene_contract().check(d).empty()) return 0;
-        eng::SceneBuilder b(std::move(d));
-        eng::Scene s;
-        eng::set_current_scene(&s);
-        b.load(s);
-        s.clear();
-        eng::set_current_scene(nullptr);
-    } catch (const eng::SceneError&) {
+    static const fs::path dir = fuzz::prepare_scene_folder();
+    const fs::path file = dir / "fuzz.json";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    fuzz::run_scene_file(file.string(), (dir / "prefs.json").string());
     return 0;
 }
