@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_cast.h"
 #include "platform/core/transform.h"
 
 namespace eng {
@@ -46,14 +47,14 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed()) return p;
+            if (auto* p = component_cast<T>(c.get()); p && !c->destroyed()) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_components() const {
         std::vector<T*> r;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed()) r.push_back(p);
+            if (auto* p = component_cast<T>(c.get()); p && !c->destroyed()) r.push_back(p);
         return r;
     }
     // This object first, then its children depth first; include_inactive as named.
@@ -69,7 +70,7 @@ public:
     void get_components_in_children(std::vector<T*>& out, bool include_inactive = false) const {
         if (!include_inactive && !active_in_hierarchy()) return;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed()) out.push_back(p);
+            if (auto* p = component_cast<T>(c.get()); p && !c->destroyed()) out.push_back(p);
         for (Transform* c : transform_.children()) c->game_object()->get_components_in_children<T>(out, include_inactive);
     }
 

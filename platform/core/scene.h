@@ -54,7 +54,7 @@ public:
     template <class T>
     T* find_object_of_type(bool include_inactive = false) const {
         for (Component* c : live_)
-            if (auto* p = dynamic_cast<T*>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+            if (auto* p = component_cast<T>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
                 return p;
         return nullptr;
     }
@@ -62,7 +62,7 @@ public:
     std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> r;
         for (Component* c : live_)
-            if (auto* p = dynamic_cast<T*>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+            if (auto* p = component_cast<T>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
                 r.push_back(p);
         return r;
     }
