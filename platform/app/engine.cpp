@@ -147,7 +147,9 @@ bool Engine::start(std::string& error) {
     // ads close themselves; offscreen a second after the control appears, so pictures show it.
     const bool headless = options_.mode == RunMode::Headless;
     const bool nobody_closes = options_.mode != RunMode::Window || options_.autoplay;
-    systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, nobody_closes);
+    DesktopReviewConfig review;
+    review.dialog_auto_close = nobody_closes ? 2.f : 0.f;
+    systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, nobody_closes, review);
     if (options_.mode == RunMode::Offscreen) systems_->services.ads().set_auto_close(nobody_closes, 1.f);
     systems_->services.ads().set_pause_hook([this](bool p) { systems_->audio.set_paused(p); });
     if (headless) set_url_opener(headless_url_opener());

@@ -35,6 +35,7 @@ struct DesktopReview::Core {
     Scene* ui_scene = nullptr;
     ServiceOverlay* dialog = nullptr;
     std::shared_ptr<ReviewTask::State> dialog_task;  // completes when the dialog closes
+    float dialog_age = 0;                            // seconds the dialog has been open
 
     ReviewTask queue(int frames, bool is_launch, ReviewTicket ticket = {}) {
         auto s = std::make_shared<ReviewTask::State>();
@@ -122,8 +123,10 @@ DesktopReview::~DesktopReview() {
 
 std::unique_ptr<ReviewClient> DesktopReview::create_client() { return std::make_unique<DesktopReviewClient>(core_); }
 
-void DesktopReview::update(float) {
+void DesktopReview::update(float real_dt) {
     Core& c = *core_;
+    if (c.dialog && c.config.dialog_auto_close > 0 && (c.dialog_age += real_dt) >= c.config.dialog_auto_close)
+        c.finish_dialog();
     // Run what is due; operations queued by this update's completions wait for the next one.
     std::vector<Core::Pending> due;
     for (auto it = c.pending.begin(); it != c.pending.end();) {
@@ -153,6 +156,7 @@ void DesktopReview::update(float) {
         } else if (c.ui_scene && !c.dialog) {
             ++c.dialogs;
             c.dialog_task = p.task;
+            c.dialog_age = 0;
             c.build_dialog();
         } else {
             t.done = true;  // nowhere to ask, or already asking: the store shows nothing

@@ -18,6 +18,7 @@ class GameObject;
 struct DesktopReviewConfig {
     ReviewError request_error = ReviewError::None;  // anything else: every request fails with it
     int request_frames = 1;                         // updates until a request completes (at least 1)
+    float dialog_auto_close = 0;  // > 0: the dialog closes itself after this many seconds (no one to close it)
 };
 
 class DesktopReview : public ReviewService {

@@ -171,6 +171,23 @@ TEST_F(OverlayTest, TheReviewDialogIsClosedByAStarOrByNotNowAndTheLaunchThenComp
     }
 }
 
+TEST_F(OverlayTest, AReviewDialogNobodyCanCloseClosesItselfAndEndsTheLaunch) {
+    DesktopReview review({ReviewError::None, 1, 2.f});
+    review.set_ui_scene(&scene);
+    auto client = review.create_client();
+    ReviewTask req = client->request_review_flow();
+    frame(review);
+    ReviewTask launch = client->launch_review_flow(req.ticket());
+    frame(review);
+    ASSERT_TRUE(review.dialog_showing());
+    run(review, 1.9f);
+    EXPECT_TRUE(review.dialog_showing());
+    run(review, 0.2f);
+    EXPECT_FALSE(review.dialog_showing());
+    EXPECT_TRUE(launch.done());
+    EXPECT_EQ(scene.find("[review] Dialog"), nullptr);
+}
+
 TEST_F(OverlayTest, AReviewDialogLostToASceneReloadEndsTheLaunch) {
     DesktopReview review;
     review.set_ui_scene(&scene);
