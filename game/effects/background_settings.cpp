@@ -1,6 +1,6 @@
 #include "game/effects/background_settings.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"

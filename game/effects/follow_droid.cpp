@@ -1,6 +1,6 @@
 #include "game/effects/follow_droid.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/effects/pass_ball_driver.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/trail_renderer.h"

@@ -1,6 +1,6 @@
 #include "game/effects/plane_rotate.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 

@@ -1,6 +1,6 @@
 #include "game/effects/ragbi_rotate.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "game/effects/model_spin_reset.h"
 
 namespace game {

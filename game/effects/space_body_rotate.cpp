@@ -1,6 +1,6 @@
 #include "game/effects/space_body_rotate.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
 

@@ -1,6 +1,6 @@
 #include "game/effects/speed_effect.h"
 
-#include "game/effects/character_parts.h"
+#include "game/effects/global_reads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
