@@ -176,6 +176,7 @@ void PathGenerator::late_update() {
 
 void PathGenerator::fixed_update() {
     hold_head_on_track();
+    check_pending_take_off();
     follow_step();
     if (LevelFinished)
         if (auto* rb = get_component<eng::Rigidbody>()) rb->add_force(transform().forward() * 50.f);

@@ -209,12 +209,15 @@ private:
     void lose_run(LossForm form, const char* why);
     void landing();
     void take_off(eng::GameObject* piece);
+    bool still_over(eng::GameObject* piece) const;
+    void check_pending_take_off();
     void arm_gate(eng::GameObject* hoop);
 
     std::shared_ptr<eng::HttpGet> connectivity_;  // the request in flight, if any
     eng::GameObject* score_carrier_ = nullptr;    // hidden floating-score copy holding the text
     std::string end_reason_;
     bool lost_ = false;
+    eng::GameObject* pending_take_off_ = nullptr;  // piece left mid-way, not yet a take-off
 };
 
 }  // namespace PathgeneratorNS

@@ -40,6 +40,7 @@ void enable_colliders(eng::GameObject* obj) {
 void PathGenerator::on_collision_enter(const eng::Collision& c) {
     eng::GameObject* other = c.other;
     if (!other) return;
+    if (other->compare_tag("Touch") && other == pending_take_off_) pending_take_off_ = nullptr;  // back on it
     if (other->compare_tag("Touch") && bounceMode == 1) landing();
     if (other->compare_tag("Obstacle")) {
         if (watchadd && watchadd->active_self()) start_routine(counter(1));
@@ -55,7 +56,35 @@ void PathGenerator::on_collision_enter(const eng::Collision& c) {
 
 void PathGenerator::on_collision_exit(const eng::Collision& c) {
     eng::GameObject* other = c.other;
-    if (other && other->compare_tag("Touch") && bounceMode == 0) take_off(other);
+    if (!other || !other->compare_tag("Touch") || bounceMode != 0) return;
+    // Only rolling off the far end is a take-off. An obstacle sliding into the ball can lift it
+    // off the piece for a moment; taking off there would drop the piece from under it, so the
+    // take-off waits until the ball is past the piece's end (or lands on it again).
+    if (still_over(other)) {
+        pending_take_off_ = other;
+        return;
+    }
+    take_off(other);
+}
+
+bool PathGenerator::still_over(eng::GameObject* piece) const {
+    const eng::Transform& t = piece->transform();
+    const float length = t.lossy_scale().z;
+    const float far_end = t.position().z + length * 0.5f;
+    // The last tenth of a piece holds its ramp: leaving contact there is the take-off.
+    return transform().position().z < far_end - 0.1f * length;
+}
+
+void PathGenerator::check_pending_take_off() {
+    eng::GameObject* piece = pending_take_off_;
+    if (!piece) return;
+    if (bounceMode != 0 || !piece->active_in_hierarchy()) {
+        pending_take_off_ = nullptr;
+        return;
+    }
+    if (still_over(piece)) return;
+    pending_take_off_ = nullptr;
+    take_off(piece);
 }
 
 void PathGenerator::landing() {

@@ -1,3 +1,4 @@
+#include "game/chain/keep_before_camera.h"
 #include "game/chain/lose_menu_win.h"
 #include "game/chain/path_generator.h"
 #include "game/register_game.h"
@@ -56,6 +57,8 @@ void register_chain_components() {
     eng::registry()
         .add<PathgeneratorNS::CatchVolumeFollow>("CatchVolumeFollow")
         .field("depth", &PathgeneratorNS::CatchVolumeFollow::depth);
+
+    eng::registry().add<KeepBeforeCamera>("KeepBeforeCamera").field("offset", &KeepBeforeCamera::offset);
 
     // What the gameplay code looks up by name, tag and child position.
     auto& c = eng::scene_contract();

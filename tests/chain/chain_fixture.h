@@ -47,6 +47,13 @@ protected:
         o->set_tag(tag);
         return o;
     }
+    // A path piece (1 x 40 x 10) that ends just behind the head ball: leaving it is a take-off.
+    eng::GameObject* piece_behind(const std::string& name, float end_z = -20.f) {
+        eng::GameObject* p = tagged(name, "Touch");
+        p->transform().set_local_scale({1, 40, 10});
+        p->transform().set_position({0, 0, end_z - 5});
+        return p;
+    }
     void contact_begin(eng::GameObject* other) {
         eng::Collision c;
         c.other = other;

@@ -17,7 +17,7 @@ class LandingSpeed : public ChainRun, public ::testing::WithParamInterface<Landi
 
 TEST_P(LandingSpeed, GroundSpeedComesBackWithASmallIncrease) {
     start();
-    eng::GameObject* piece = tagged("fixture piece", "Touch");
+    eng::GameObject* piece = piece_behind("fixture piece");
     gen()->bounceMode = 1;
     gen()->savedSpeed = GetParam().saved;
     contact_begin(piece);
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LandingSpeed,
 
 TEST_F(Contacts, LandingSetsTheGroundStateAndResetsAFullCount) {
     start();
-    eng::GameObject* piece = tagged("fixture piece", "Touch");
+    eng::GameObject* piece = piece_behind("fixture piece");
     gen()->bounceMode = 1;
     gen()->CollectorPrfCnt = 14;
     gen()->bounceSpeed = 30;
@@ -56,7 +56,7 @@ TEST_F(Contacts, LandingSetsTheGroundStateAndResetsAFullCount) {
 
 TEST_F(Contacts, TakeOffSpeedsUpAndAddsTheCountToBounceSpeed) {
     start();
-    eng::GameObject* piece = tagged("fixture piece", "Touch");
+    eng::GameObject* piece = piece_behind("fixture piece");
     gen()->ShiftSpeed = 7.5f;
     contact_end(piece);
     EXPECT_EQ(gen()->bounceMode, 1);
@@ -70,7 +70,7 @@ TEST_F(Contacts, TakeOffSpeedsUpAndAddsTheCountToBounceSpeed) {
     EXPECT_FLOAT_EQ(player()->ball_player_coll->radius(), 0.5f);
     EXPECT_FALSE(gen()->OpenTGate);
 
-    eng::GameObject* next = tagged("fixture piece 2", "Touch");
+    eng::GameObject* next = piece_behind("fixture piece 2");
     gen()->bounceMode = 0;
     gen()->CollectorPrfCnt = 5;
     contact_end(next);
@@ -81,7 +81,7 @@ TEST_F(Contacts, TakeOffWithAFullChainOpensTheGate) {
     start();
     gen()->CollectorPrfCnt = 15;
     const int gate_plays = gen()->gate_audio->play_count();
-    contact_end(tagged("fixture piece", "Touch"));
+    contact_end(piece_behind("fixture piece"));
     EXPECT_TRUE(gen()->OpenTGate);
     EXPECT_EQ(gen()->gate_audio->play_count(), gate_plays + 1);
     // The gate's reward comes 1 s later.
@@ -92,7 +92,7 @@ TEST_F(Contacts, TakeOffWithAFullChainOpensTheGate) {
 
 TEST_F(Contacts, NoLandingOrTakeOffWithinOneAndAHalfSecondsOfALanding) {
     start();
-    eng::GameObject* piece = tagged("fixture piece", "Touch");
+    eng::GameObject* piece = piece_behind("fixture piece");
     gen()->bounceMode = 1;
     gen()->savedSpeed = 7;
     contact_begin(piece);
@@ -107,6 +107,29 @@ TEST_F(Contacts, NoLandingOrTakeOffWithinOneAndAHalfSecondsOfALanding) {
     EXPECT_EQ(gen()->bounceMode, 0);
 }
 
+TEST_F(Contacts, LeavingAPieceMidwayIsATakeOffOnlyOnceTheBallIsPastItsEnd) {
+    start();
+    // The ball is lifted off the middle of a piece (an obstacle sliding into it).
+    eng::GameObject* piece = piece_behind("fixture piece", -10.f);
+    contact_end(piece);
+    EXPECT_EQ(gen()->bounceMode, 0);
+    EXPECT_TRUE(piece->active_self());
+    // It comes down on the piece again: nothing happened.
+    contact_begin(piece);
+    h().step(2);
+    EXPECT_EQ(gen()->bounceMode, 0);
+
+    // Lifted again, and the piece's end passes under it before it comes down: the take-off.
+    contact_end(piece);
+    h().step();
+    EXPECT_EQ(gen()->bounceMode, 0);
+    piece->transform().set_position({0, 0, -25.2f});
+    h().step(2);
+    EXPECT_EQ(gen()->bounceMode, 1);
+    EXPECT_FLOAT_EQ(gen()->ShiftSpeed, 22);
+    EXPECT_FALSE(piece->active_self());
+}
+
 TEST_F(Contacts, EqualColourDrawsGivePathColourOneAndObstacleColourTwo) {
     start();
     uint64_t seed = 0;
@@ -116,7 +139,7 @@ TEST_F(Contacts, EqualColourDrawsGivePathColourOneAndObstacleColourTwo) {
     }
     ASSERT_NE(seed, 0u);
     eng::rng().seed(seed);
-    contact_end(tagged("fixture piece", "Touch"));
+    contact_end(piece_behind("fixture piece"));
     EXPECT_EQ(gen()->LerpedColor_pth_cltr1, gen()->PathColor[1]);
     EXPECT_EQ(gen()->LerpedColor_obst_mat2, gen()->obstacleColor[2]);
 }

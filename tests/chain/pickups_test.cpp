@@ -80,7 +80,7 @@ TEST_F(Pickups, PickupJoinsTheChainAndShowsItsScoreAcrossTheTrack) {
     gen()->on_trigger_enter(ball_at({0, 20.1f, -14}));
     EXPECT_FLOAT_EQ(gen()->Ball_gain->pitch(), pitch + 0.4f);
     gen()->bounceMode = 1;
-    contact_begin(tagged("fixture piece", "Touch"));
+    contact_begin(piece_behind("fixture piece"));
     EXPECT_FLOAT_EQ(gen()->Ball_gain->pitch(), 1);
 }
 
