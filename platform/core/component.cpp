@@ -55,24 +55,27 @@ uint64_t Component::start_routine(Routine r) {
 void Component::stop_routine(uint64_t id) {
     for (auto& h : routines_) {
         if (h && h.promise().id == id) {
-            scene().forget_routines(this);  // drops waits; the still-wanted ones are re-added below
-            auto keep = routines_;
-            routines_.clear();
-            for (auto k : keep) {
-                if (k.promise().id == id)
-                    k.destroy();
-                else
-                    routines_.push_back(k);
-            }
+            // Only this routine's waits go: the component's other routines keep theirs.
+            auto stopped = h;
+            scene().forget_routine(stopped);
+            routines_.erase(std::find(routines_.begin(), routines_.end(), stopped));
+            scene().end_routine(stopped);
             return;
         }
     }
 }
 
 void Component::stop_all_routines() {
-    if (object_) scene().forget_routines(this);
+    // Waits come only from running routines: a component without any has none to drop (most
+    // components, so clearing a scene does not scan the wait list once per component).
+    if (object_ && !routines_.empty()) scene().forget_routines(this);
     for (auto h : routines_)
-        if (h) h.destroy();
+        if (h) {
+            if (object_)
+                scene().end_routine(h);
+            else
+                h.destroy();
+        }
     routines_.clear();
 }
 

@@ -192,9 +192,26 @@ void Scene::add_wait(Routine::Handle h, WaitKind kind, float seconds) {
     waits_.push_back({h, kind, due, time().frame_count()});
 }
 
+void Scene::end_routine(Routine::Handle h) {
+    if (std::find(running_.begin(), running_.end(), h) != running_.end()) {
+        doomed_.push_back(h);
+        return;
+    }
+    h.destroy();
+}
+
 void Scene::resume(Routine::Handle h) {
     Component* owner = h.promise().owner;
+    running_.push_back(h);
     h.resume();
+    running_.pop_back();
+    if (auto d = std::find(doomed_.begin(), doomed_.end(), h); d != doomed_.end()) {
+        // Ended while it ran: drop whatever it waits for now, then free it.
+        doomed_.erase(d);
+        waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [h](const Wait& w) { return w.h == h; }), waits_.end());
+        h.destroy();
+        return;
+    }
     if (h.done()) {
         auto& rs = owner->routines_;
         auto it = std::find(rs.begin(), rs.end(), h);
@@ -208,6 +225,10 @@ void Scene::resume(Routine::Handle h) {
 void Scene::forget_routines(Component* c) {
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [c](const Wait& w) { return w.h.promise().owner == c; }),
                  waits_.end());
+}
+
+void Scene::forget_routine(Routine::Handle h) {
+    waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [h](const Wait& w) { return w.h == h; }), waits_.end());
 }
 
 void Scene::add_invoke(Component* c, std::string op, float delay) {
@@ -352,6 +373,10 @@ void Scene::flush_destroyed() {
 }
 
 void Scene::clear() {
+    // Every wait and delayed call goes with the scene: dropping them first spares each
+    // component's end a scan of the lists (hooks that add some now are cleared again below).
+    waits_.clear();
+    invokes_.clear();
     for (auto& o : objects_)
         if (!o->destroyed_) finish_destroy(o.get());
     waits_.clear();

@@ -92,7 +92,11 @@ public:
     void remove_invokes(Component* c, std::string_view op, bool all = false);
     bool has_invoke(const Component* c, std::string_view op) const;
     void forget_routines(Component* c);
+    void forget_routine(Routine::Handle h);  // the waits of one routine
     void resume(Routine::Handle h);
+    // Ends a routine. One that is running right now (it stopped itself, or deactivated its own
+    // object) is destroyed when it next suspends or finishes, never while its frame runs.
+    void end_routine(Routine::Handle h);
 
     // Engine bookkeeping for components.
     void register_live(Component* c) { live_.push_back(c); }
@@ -132,6 +136,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at clear()
     std::vector<Component*> components_to_destroy_;
     std::vector<Wait> waits_;
+    std::vector<Routine::Handle> running_;  // routines being resumed, innermost last
+    std::vector<Routine::Handle> doomed_;   // running routines that were ended meanwhile
     std::vector<Invoke> invokes_;
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<GameObject*> to_destroy_;

@@ -169,3 +169,27 @@ TEST_F(RoutineTest, OneFrameRunsItsPhasesInTheEngineOrder) {
                                                "routine", "late", "end", "destroyed"}));
     g_order = nullptr;
 }
+
+namespace {
+struct SelfStopper : Component {
+    int after = 0;
+    Routine deactivate_self() {
+        co_await next_frame();
+        game_object()->set_active(false);  // ends this very routine while it runs
+        ++after;                           // the frame is still alive until it suspends
+        co_await next_frame();
+        ++after;  // never reached
+    }
+};
+}  // namespace
+
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWaitWithoutHarm) {
+    GameObject* g = scene.create_object("g");
+    auto* s = g->add_component<SelfStopper>();
+    s->start_routine(s->deactivate_self());
+    for (int i = 0; i < 5; ++i) step(scene, 0.02f);
+    EXPECT_EQ(s->after, 1);
+    g->set_active(true);
+    for (int i = 0; i < 5; ++i) step(scene, 0.02f);
+    EXPECT_EQ(s->after, 1);
+}
