@@ -242,7 +242,9 @@ void AutoPlayer::steer() {
         // Measured away from the sides, where a frame's slide can be cut short.
         const float seen_speed = std::fabs(dx) / dt;
         if (std::fabs(p.x) < 0.2f && seen_speed < 10.f) lateral_ = 0.7f * lateral_ + 0.3f * seen_speed;
-    } else if (heading_ == 0) {
+    } else if (heading_ == 0 || std::fabs(p.x) > 0.2f) {
+        // Resting: against the side it was sent to (also when a tap went unheeded, say while
+        // the help slide held the ball).
         heading_ = p.x >= 0 ? 1 : -1;
     }
     const float seen_vy = (p.y - last_head_.y) / dt;
@@ -260,7 +262,8 @@ void AutoPlayer::steer() {
         last_track_z_ = z;
     }
 
-    if (!started_ || pressable(scene(), "Retry")) return;
+    // No steering before the start, on the retry screen or while the help slide is up.
+    if (!started_ || pressable(scene(), "Retry") || pressable(scene(), "close_slide")) return;
     ++frames_since_tap_;
     if (frames_since_tap_ < tap_cooldown_frames) return;
 
