@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/state/character_index.h"
 #include "game/state/pref_keys.h"
+#include "game/state/stored_count.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
@@ -202,8 +203,10 @@ void PathGenerator::take_off(eng::GameObject* piece) {
         play_sound(gate_audio);
         OpenTGate = true;
         LevelFinished = true;
-        eng::prefs().set_int(game::keys::cur_lvl_txt, eng::prefs().get_int(game::keys::cur_lvl_txt) + 1);
-        eng::prefs().set_int(game::keys::nxt_lvl_txt, eng::prefs().get_int(game::keys::cur_lvl_txt) + 1);
+        eng::prefs().set_int(game::keys::cur_lvl_txt,
+                             game::add_saturated(eng::prefs().get_int(game::keys::cur_lvl_txt), 1));
+        eng::prefs().set_int(game::keys::nxt_lvl_txt,
+                             game::add_saturated(eng::prefs().get_int(game::keys::cur_lvl_txt), 1));
         if (AirSpeed) AirSpeed->stop();
         Player_won();
     }

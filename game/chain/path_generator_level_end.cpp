@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/services/ads_manager.h"
 #include "game/state/pref_keys.h"
+#include "game/state/stored_count.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app_control.h"
 #include "platform/core/time.h"
@@ -98,13 +99,14 @@ void PathGenerator::Player_won() {
 
     eng::prefs().set_int(game::keys::cur_rec, Score_record);
     set_text(retry_current_reco_txt, std::to_string(Score_record));
-    eng::prefs().set_int(game::keys::bestrec, eng::prefs().get_int(game::keys::bestrec) + Score_record);
+    eng::prefs().set_int(game::keys::bestrec,
+                         game::add_saturated(eng::prefs().get_int(game::keys::bestrec), Score_record));
     const std::string total = "Total: " + std::to_string(eng::prefs().get_int(game::keys::bestrec));
     set_text(retry_best_reco_txt, total);
     set_text(Compelet_best_rec, total);
     start_routine(load_new_level());
 
-    const int wins = eng::prefs().get_int(game::keys::ShowInterstitialAd) + 1;
+    const int wins = game::add_saturated(eng::prefs().get_int(game::keys::ShowInterstitialAd), 1);
     eng::prefs().set_int(game::keys::ShowInterstitialAd, wins);
     if (wins > 3) {
         if (game::AdsManager* ads = game::AdsManager::ads_alter) ads->ShowInterstitialAd();
