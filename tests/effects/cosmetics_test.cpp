@@ -129,7 +129,9 @@ TEST(Cosmetics, TheSaucerRollsAndItsPartsPulseRedToYellow) {
     EXPECT_TRUE(same(s.model_of[13]->transform().local_rotation(), before * eng::euler(0, 0, 5)));
     const eng::Color want = eng::lerp(eng::Color{1, 0, 0, 1}, eng::Color{1, 0.92156863f, 0.015686275f, 1}, p);
     for (eng::Transform* c : s.model_of[13]->transform().children())
-        if (auto* r = c->game_object()->get_component<eng::Renderer>()) EXPECT_EQ(r->drawn_material(0)->color(), want);
+        if (auto* r = c->game_object()->get_component<eng::Renderer>()) {
+            EXPECT_EQ(r->drawn_material(0)->color(), want);
+        }
 
     // A body without parts only rolls.
     eng::GameObject* bare = s.w.scene.create_object("bare");
