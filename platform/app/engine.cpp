@@ -1,6 +1,8 @@
 #include "platform/app/engine.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -238,6 +240,23 @@ void Engine::draw_ui(Canvas2D& canvas) { systems_->ui.draw(scene_, canvas); }
 void Engine::frame() { frame(1.f / static_cast<float>(options_.fps)); }
 
 void Engine::frame(float dt) {
+    // A frame longer than Time::k_long_frame (the machine stalled or was suspended) is played
+    // as several short frames, drawn once at the end. The game clock still advances at most
+    // Time::k_max_frame, but no update steers the ball or scrolls the track by more than a
+    // short frame's worth, so the ball neither leaves the track sideways nor passes through
+    // a piece. Only the last of them draws, so a slow renderer cannot feed on itself.
+    if (!(dt >= 0)) dt = 0;  // negative or not a number
+    if (dt > Time::k_long_frame + 1e-6f) {
+        const float played = std::min(dt, Time::k_max_frame);
+        const int n = static_cast<int>(std::ceil(played / Time::k_long_frame - 1e-3f));
+        time().skip_realtime(std::isfinite(dt) ? dt - played : 0.f);
+        for (int i = 0; i < n; ++i) {
+            skip_draw_ = i + 1 < n;
+            frame(played / static_cast<float>(n));
+        }
+        skip_draw_ = false;
+        return;
+    }
     // 1. Events and touches. A touch that began this frame has the Began phase for this frame only.
     input().begin_frame();
     window_events();
@@ -275,7 +294,7 @@ void Engine::frame(float dt) {
     // 5. Every LateUpdate (camera follow reads the positions this frame settled).
     scene_.run_late_update();
     // 6. Drawing (nothing headless).
-    if (systems_->window) {
+    if (systems_->window && !skip_draw_) {
         systems_->render->draw(scene_);
         take_shots();
         systems_->window->swap();

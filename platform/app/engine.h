@@ -69,6 +69,7 @@ private:
     float next_shot_ = 0;
     int shot_index_ = 0;
     bool paused_ = false;
+    bool skip_draw_ = false;  // a short frame inside a long one: only the last draws
     bool window_failed_ = false;
     RenderSettings render_settings_;
 };

@@ -9,6 +9,9 @@ class Time {
 public:
     static constexpr float k_fixed_step = 0.02f;
     static constexpr float k_max_frame = 1.f / 3.f;
+    // The longest frame the game plays in one piece: the engine runs a longer one (a stall)
+    // as several frames of at most this length, so no single update moves anything far.
+    static constexpr float k_long_frame = 1.f / 20.f;
 
     float delta_time() const { return in_fixed_ ? k_fixed_step * time_scale_ : delta_; }
     float unscaled_delta_time() const { return unscaled_delta_; }
@@ -22,6 +25,8 @@ public:
 
     // Engine side. begin_frame clamps the real frame time and advances the clocks.
     void begin_frame(float real_dt);
+    // Real time that passed without being played (the part of a stall beyond k_max_frame).
+    void skip_realtime(float s) { realtime_ += s > 0 ? s : 0; }
     void set_in_fixed(bool f) { in_fixed_ = f; }
     void mark_level_load() { level_start_ = time_; }
     void reset();
