@@ -31,7 +31,9 @@ TEST_F(RunStart, PathAndObstacleColoursNeverShareAnIndex) {
 TEST_F(RunStart, PalettesDifferOnlyInTheGreenOfIndexThree) {
     start();
     for (size_t i = 0; i < 5; ++i)
-        if (i != 3) EXPECT_EQ(gen()->PathColor[i], gen()->obstacleColor[i]);
+        if (i != 3) {
+            EXPECT_EQ(gen()->PathColor[i], gen()->obstacleColor[i]);
+        }
     EXPECT_EQ(gen()->PathColor[3], (eng::Color32{143, 200, 64, 255}));
     EXPECT_EQ(gen()->obstacleColor[3], (eng::Color32{143, 224, 64, 255}));
 }

@@ -1,5 +1,5 @@
 // Pictures of a run for people to look at (not run by default):
-//   SDL_VIDEODRIVER=offscreen build/<dir>/test_chain --gtest_also_run_disabled_tests \
+//   SDL_VIDEODRIVER=offscreen build/<dir>/test_chain --gtest_also_run_disabled_tests
 //       --gtest_filter='*Screenshots*'
 // The built-in player collects a chain, then lets go of the steering, so that the chain burns
 // on the obstacles and the run is lost; PNGs every 0.1 s go to $CHAIN_SHOTS (default

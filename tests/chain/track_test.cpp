@@ -103,7 +103,9 @@ TEST_F(OnTrack, TakeOffStartsADriftOfTheTrackColoursTowardNewTargets) {
     for (auto [a, b, t] :
          {std::tuple{now.r, before.r, target.r}, {now.g, before.g, target.g}, {now.b, before.b, target.b}}) {
         EXPECT_LE(std::abs(int(a) - int(t)), 30);
-        if (std::abs(int(b) - int(t)) > 31) EXPECT_LT(std::abs(int(a) - int(t)), std::abs(int(b) - int(t)));
+        if (std::abs(int(b) - int(t)) > 31) {
+            EXPECT_LT(std::abs(int(a) - int(t)), std::abs(int(b) - int(t)));
+        }
     }
     h().run_for(1.f);
     EXPECT_EQ(eng::Color32::from(builder()->path_mat_color->color()), now);
