@@ -239,6 +239,8 @@ void Scene::remove_invokes(Component* c, std::string_view op, bool all) {
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                   [&](const Invoke& i) { return i.c == c && (all || i.op == op); }),
                    invokes_.end());
+    for (auto& i : due_calls_)
+        if (i.c == c && (all || i.op == op)) i.c = nullptr;
 }
 
 bool Scene::has_invoke(const Component* c, std::string_view op) const {
@@ -273,15 +275,19 @@ void Scene::run_timers() {
     }
 
     // Delayed calls.
-    std::vector<Invoke> calls;
+    // Calls due this frame stay cancellable until each is made: one call may cancel another's.
     auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(),
                                        [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + k_time_slack); });
-    calls.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
+    due_calls_.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
     invokes_.erase(ikeep, invokes_.end());
-    for (auto& i : calls) {
-        if (i.c->destroyed_) continue;
-        if (!i.c->call(i.op)) log_error("delayed call: no operation '" + i.op + "' on " + i.c->name());
+    for (size_t k = 0; k < due_calls_.size(); ++k) {
+        Component* c = due_calls_[k].c;
+        if (!c || c->destroyed_) continue;
+        std::string op = due_calls_[k].op;  // the call may add more and move the list
+        due_calls_[k].c = nullptr;
+        if (!c->call(op)) log_error("delayed call: no operation '" + op + "' on " + c->name());
     }
+    due_calls_.clear();
 
     // Delayed destruction.
     for (size_t k = 0; k < delayed_destroys_.size();) {

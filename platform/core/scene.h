@@ -68,6 +68,9 @@ public:
     }
     std::vector<GameObject*> roots() const;  // objects without a parent, in creation order
     size_t object_count() const { return objects_.size(); }
+    // Destroyed objects still allocated (see flush_destroyed).
+    size_t destroyed_kept_count() const { return graveyard_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& zz_graveyard() const { return graveyard_; }
 
     // Frame passes, called by the engine loop in its order.
     void run_fixed_update();
@@ -136,6 +139,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at clear()
     std::vector<Component*> components_to_destroy_;
     std::vector<Wait> waits_;
+    std::vector<Invoke> due_calls_;  // delayed calls being made this frame (cancellable until made)
     std::vector<Routine::Handle> running_;  // routines being resumed, innermost last
     std::vector<Routine::Handle> doomed_;   // running routines that were ended meanwhile
     std::vector<Invoke> invokes_;

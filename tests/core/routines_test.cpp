@@ -193,3 +193,21 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsAtItsNextWaitWithoutH
     for (int i = 0; i < 5; ++i) step(scene, 0.02f);
     EXPECT_EQ(s->after, 1);
 }
+
+namespace {
+struct Canceller : Component {
+    Component* other = nullptr;
+    void cancel_other() { other->cancel_invokes(); }
+};
+}  // namespace
+
+TEST_F(RoutineTest, ADelayedCallCancelledByAnotherDueTheSameFrameIsNotMade) {
+    if (!registry().find("Canceller")) registry().add<Canceller>("Canceller").op("cancel_other", &Canceller::cancel_other);
+    auto* victim = scene.create_object("v")->add_component<Probe>();
+    auto* killer = scene.create_object("k")->add_component<Canceller>();
+    killer->other = victim;
+    killer->invoke("cancel_other", 0.05f);
+    victim->invoke("ping", 0.05f);
+    for (int i = 0; i < 10; ++i) step(scene, 0.02f);
+    for (auto& e : g_events) EXPECT_EQ(e.rfind("ping", 0), std::string::npos) << e;
+}
