@@ -70,7 +70,6 @@ public:
     size_t object_count() const { return objects_.size(); }
     // Destroyed objects still allocated (see flush_destroyed).
     size_t destroyed_kept_count() const { return graveyard_.size(); }
-    const std::vector<std::unique_ptr<GameObject>>& zz_graveyard() const { return graveyard_; }
 
     // Frame passes, called by the engine loop in its order.
     void run_fixed_update();
