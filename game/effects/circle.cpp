@@ -24,7 +24,8 @@ void circle::update() {
         const eng::Vec3 p = RandomCircle(c, k_radius);
         // Turns the forward axis onto the direction to the centre.
         const eng::Quat face = glm::rotation(eng::Vec3{0, 0, 1}, glm::normalize(c - p));
-        scene().instantiate(prefab, p, face);
+        // Nothing keeps the spark: it is freed when its lifetime ends.
+        if (eng::GameObject* spark = scene().instantiate(prefab, p, face)) spark->set_freed_on_destroy();
     }
 }
 

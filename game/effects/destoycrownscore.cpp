@@ -12,6 +12,7 @@ void destoycrownscore::fixed_update() {
     if (!Heart) return;
     eng::GameObject* piece = scene().instantiate(Heart, transform().position(), eng::Quat{1, 0, 0, 0});
     if (!piece) return;
+    piece->set_freed_on_destroy();  // nothing keeps the piece once its half second is over
     // Drawn in this order whether or not the piece has its body, so a seeded run repeats.
     const float u = eng::rng().range(-3.f, 3.f);
     const float v = eng::rng().range(-5.f, 5.f);

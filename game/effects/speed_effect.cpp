@@ -25,7 +25,9 @@ eng::Routine speed_effect::Passballs() {
         // The spawner's position read as a direction and turned by its own rotation.
         const eng::Vec3 at = transform().rotation() * transform().position();
         eng::GameObject* ball = scene().instantiate(_forevermoveballPrf, at, eng::Quat{1, 0, 0, 0}, &transform());
-        if (ball) ball->transform().set_local_scale(pass_ball_Sze[static_cast<size_t>(k)]);
+        if (!ball) continue;
+        ball->transform().set_local_scale(pass_ball_Sze[static_cast<size_t>(k)]);
+        ball->set_freed_on_destroy();  // nothing keeps the ball once it has passed
     }
 }
 

@@ -38,6 +38,12 @@ public:
     bool destroyed() const { return destroyed_; }
     bool alive() const { return !destroyed_; }
     bool pending_destroy() const { return pending_destroy_ || destroyed_; }
+    // For objects that nothing keeps a pointer to once they are destroyed (a spark, a piece of
+    // spray): the scene frees them, and everything under them, at the end of the frame they
+    // are destroyed in, instead of keeping them until it unloads. Set by the code that spawned
+    // them, which is the one that knows no pointer is kept.
+    void set_freed_on_destroy(bool on = true) { freed_on_destroy_ = on; }
+    bool freed_on_destroy() const { return freed_on_destroy_; }
 
     GameObject* parent() const;
     int child_count() const { return transform_.child_count(); }
@@ -99,6 +105,7 @@ private:
     bool destroyed_ = false;
     bool pending_destroy_ = false;  // destroy() was called; removal happens at the end of the frame
     bool live_ = false;  // awake hooks may run: the object has been fully built
+    bool freed_on_destroy_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -368,14 +368,31 @@ void Scene::flush_destroyed() {
     if (!live_dirty_) return;
     live_dirty_ = false;
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](Component* c) { return c->destroyed_; }), live_.end());
-    // Destroyed objects move to the graveyard so raw pointers held by game code stay valid
-    // (and report destroyed()) until the scene is unloaded.
-    auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
-    for (auto it = mid; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
-    objects_.erase(mid, objects_.end());
     delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
                                            [](auto& d) { return d.obj->destroyed_; }),
                             delayed_destroys_.end());
+    // Destroyed objects move to the graveyard so raw pointers held by game code stay valid
+    // (and report destroyed()) until the scene is unloaded. Those marked freed_on_destroy, or
+    // under one that is, are freed now: effects that spawn every frame would otherwise grow
+    // the scene for as long as it runs (the start screen can stay up for hours).
+    auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; });
+    // The mark spreads down each destroyed tree before anything is unlinked.
+    for (auto it = mid; it != objects_.end(); ++it)
+        for (const Transform* t = (*it)->transform().parent_; t && !(*it)->freed_on_destroy_; t = t->parent_)
+            (*it)->freed_on_destroy_ = t->game_object()->freed_on_destroy_;
+    for (auto it = mid; it != objects_.end(); ++it) {
+        if (!(*it)->freed_on_destroy_) {
+            graveyard_.push_back(std::move(*it));
+            continue;
+        }
+        // Unlinked first, so that no kept object is left pointing at freed memory.
+        Transform& t = (*it)->transform();
+        t.detach_from_parent();
+        for (Transform* c : t.children_) c->parent_ = nullptr;
+        t.children_.clear();
+        it->reset();
+    }
+    objects_.erase(mid, objects_.end());
 }
 
 void Scene::clear() {
