@@ -44,13 +44,22 @@ Vec3 read_vec3(const Json& j, const std::string& where) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+// Bounds that keep a broken or hostile scene file from exhausting the stack or the memory:
+// children nested deeper than this, or templates that expand into more objects than this.
+constexpr int k_max_nesting = 64;
+constexpr size_t k_max_expanded_objects = 100000;
+
 struct Parser {
     SceneDesc& out;
     std::string base_dir;
     std::set<std::string> seen_files;
 
-    void parse_object(const Json& j, const std::string& file, ObjectDesc& o, const std::string& where_prefix) {
+    void parse_object(const Json& j, const std::string& file, ObjectDesc& o, const std::string& where_prefix,
+                      int depth = 0) {
         if (!j.is_object()) throw SceneError(file + ": " + where_prefix + ": an object must be a JSON object");
+        if (depth > k_max_nesting)
+            throw SceneError(file + ": " + where_prefix + ": objects nested more than " +
+                             std::to_string(k_max_nesting) + " deep");
         if (j.contains("name")) {
             if (!j["name"].is_string()) throw SceneError(file + ": " + where_prefix + ": name must be a string");
             o.name = j["name"].get<std::string>();
@@ -94,7 +103,7 @@ struct Parser {
             if (!j["children"].is_array()) throw SceneError(where + ": children must be a list");
             for (auto& ch : j["children"]) {
                 o.children.emplace_back();
-                parse_object(ch, file, o.children.back(), "child of '" + o.name + "'");
+                parse_object(ch, file, o.children.back(), "child of '" + o.name + "'", depth + 1);
             }
         }
         if (o.name.empty() && !j.contains("use")) throw SceneError(file + ": " + where_prefix + ": an object needs a name");
@@ -179,15 +188,27 @@ bool has_key(const ObjectDesc& o, std::string_view k) {
     return false;
 }
 
-// Starts from the template's description and lays this object's own keys over it.
-void resolve_use(ObjectDesc& o, const SceneDesc& d, int depth) {
-    for (auto& c : o.children) resolve_use(c, d, depth);
+size_t count_objects(const ObjectDesc& o) {
+    size_t n = 1;
+    for (auto& c : o.children) n += count_objects(c);
+    return n;
+}
+
+// Starts from the template's description and lays this object's own keys over it. `made`
+// counts the objects copied out of templates so far, so that templates using each other
+// many times over cannot multiply without bound.
+void resolve_use(ObjectDesc& o, const SceneDesc& d, int depth, size_t& made) {
+    for (auto& c : o.children) resolve_use(c, d, depth, made);
     if (o.use.empty()) return;
     if (depth > 8) throw SceneError(o.file + ": object '" + o.name + "': templates use each other in a loop");
     auto it = d.templates.find(o.use);
     if (it == d.templates.end()) throw SceneError(o.file + ": object '" + o.name + "': no template '" + o.use + "' to use");
+    made += count_objects(it->second);
+    if (made > k_max_expanded_objects)
+        throw SceneError(o.file + ": object '" + o.name + "': templates expand to more than " +
+                         std::to_string(k_max_expanded_objects) + " objects");
     ObjectDesc merged = it->second;
-    resolve_use(merged, d, depth + 1);
+    resolve_use(merged, d, depth + 1, made);
     merged.file = o.file;
     merged.use.clear();
     if (has_key(o, "name")) merged.name = o.name;
@@ -211,8 +232,9 @@ SceneDesc parse_scene_desc(const std::string& text, const std::string& path, con
     p.seen_files.insert(path);
     p.parse_file(text, path);
     // Objects may use templates defined in any file, so resolve after every file is read.
-    for (auto& [n, t] : d.templates) resolve_use(t, d, 0);
-    for (auto& o : d.objects) resolve_use(o, d, 0);
+    size_t made = 0;
+    for (auto& [n, t] : d.templates) resolve_use(t, d, 0, made);
+    for (auto& o : d.objects) resolve_use(o, d, 0, made);
     return d;
 }
 
