@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/measured_zone.h"
 #include "game/chain/auto_player.h"
 #include "game/chain/path_generator.h"
 #include "game/menu/menu_ui.h"
@@ -117,13 +118,17 @@ void BM_ChainFrame(benchmark::State& state) {
         run.top_up();
         run.steer();
         state.ResumeTiming();
-        run.engine().frame();
+        {
+            MeasuredZone zone;
+            run.engine().frame();
+        }
         chain_sum += static_cast<double>(run.chain());
     }
     state.SetComplexityN(balls);
     state.counters["chain"] = chain_sum / static_cast<double>(state.iterations());
     state.counters["restarts"] = static_cast<double>(restarts);
     state.counters["objects"] = static_cast<double>(run.engine().scene().object_count());
+    state.counters["zones"] = MeasuredZone::runs();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //
 // Cost per sync is one walk up the transform chain per collider and body plus compares; a
 // Bullet object is touched only when its pose, shape or settings actually changed.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -296,7 +297,12 @@ void WorldImpl::apply_body_pose(BodyState& b) {
     body.setWorldTransform(t);
     body.setInterpolationWorldTransform(t);
     if (!b.comp->kinematic_) body.activate(true);
-    if (b.in_world) world->updateSingleAabb(&body);
+    if (b.in_world) {
+        if (b.comp->kinematic_)
+            world->updateSingleAabb(&body);
+        else
+            update_moving_aabb(body);
+    }
     b.pose = b.current;
     b.pose_valid = true;
 }
@@ -411,8 +417,45 @@ void WorldImpl::write_back() {
         // game counts as a teleport at the next sync.
         b.pose = world_pose(tr);
         b.pose_valid = true;
-        if (b.in_world) world->updateSingleAabb(b.body.get());
+        if (b.in_world) update_moving_aabb(*b.body);
     }
+}
+
+// The box Bullet would give the body (its shape at both transforms of the step, grown by the
+// contact threshold), kept inside a looser box in the broadphase. Sweep and prune pays for
+// every box edge that passes another on an axis, and a chain of balls resting side by side on
+// one piece shares its heights to the micrometre: with exact boxes, the solver's jitter made
+// every ball pass every other ball's edges on the height axis every step. A looser box only
+// admits pairs a little early; contacts come from the shapes, so they are the same.
+void WorldImpl::update_moving_aabb(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return;
+    const btCollisionShape* shape = body.getCollisionShape();
+    btVector3 lo, hi, lo2, hi2;
+    shape->getAabb(body.getWorldTransform(), lo, hi);
+    shape->getAabb(body.getInterpolationWorldTransform(), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!((hi - lo).length2() < btScalar(1e12))) {
+        world->updateSingleAabb(&body);  // Bullet's own handling of a body gone wild
+        return;
+    }
+    btVector3 box_lo = proxy->m_aabbMin, box_hi = proxy->m_aabbMax;
+    bool changed = false;
+    for (int i = 0; i < 3; ++i) {
+        const float out = std::max(box_lo[i] - lo[i], hi[i] - box_hi[i]);
+        if (out <= 0) continue;
+        // A body that moves fast along an axis (falling, or pulled to and fro) gets room for
+        // about two more such moves, so it does not leave its box again at the next step.
+        const float margin = std::min(std::max(k_loose_margin, 2.f * out), k_loose_margin_max);
+        box_lo[i] = lo[i] - margin;
+        box_hi[i] = hi[i] + margin;
+        changed = true;
+    }
+    if (changed) broadphase.setAabb(proxy, box_lo, box_hi, &dispatcher);
 }
 
 }  // namespace eng::detail

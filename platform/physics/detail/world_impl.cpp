@@ -174,6 +174,7 @@ void WorldImpl::clear() {
         events.clear();
     }
     pending_exits.clear();
+    dispatcher.still.clear();
     if (!dispatching) free_dead();
 }
 
@@ -187,6 +188,7 @@ void WorldImpl::step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || dispatching) return;
     sync();
     world->stepSimulation(dt, 0);
+    dispatcher.still.end_step();
     integrate_ghosts(dt);
     write_back();
     const Vec2 g2{gravity.x, gravity.y};

@@ -20,6 +20,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/detail/still_pairs.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -209,7 +210,7 @@ struct WorldImpl {
 
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    StillPairDispatcher dispatcher{&config};  // skips pairs that cannot have changed
     // Sweep and prune: the track moves as one block every step, so the sorted axes barely
     // change and an update costs a few swaps (a tree broadphase re-inserts every moved leaf).
     // Ray casts and overlaps do their own box tests (see the query callbacks), so no ray
@@ -263,6 +264,11 @@ struct WorldImpl {
     void add_collider_object(ColliderState& c);
     void apply_collider_pose(ColliderState& c);
     void apply_body_pose(BodyState& b);
+    // A body that Bullet moves keeps a broadphase box a little larger than itself; the
+    // broadphase hears of a move only along an axis the body has left its box on.
+    static constexpr float k_loose_margin = 0.05f;
+    static constexpr float k_loose_margin_max = 1.f;
+    void update_moving_aabb(btRigidBody& body);
     void integrate_ghosts(float dt);
     void write_back();
     void build_shape(const std::vector<ColliderState*>& members, const Vec3& scale, OwnedShape& out,
