@@ -56,6 +56,8 @@ TEST(Startup, CreationOrderDoesNotChangeTheGame) {
         test::GameHarness h(5, {}, false, o);
         ASSERT_TRUE(h.started()) << h.error();
         h.run_for(0.7f);
-        EXPECT_EQ(fingerprint(h), as_written) << "order " << static_cast<int>(o);
+        std::string log;
+        for (auto& l : h.log()) log += l + "\n";
+        EXPECT_EQ(fingerprint(h), as_written) << "order " << static_cast<int>(o) << ", game log:\n" << log;
     }
 }
