@@ -16,7 +16,7 @@ std::string usage() {
            "  --prefs FILE    preference file (default $XDG_DATA_HOME/chainroll/prefs.json)\n"
            "  --scene FILE    scene file (default scene/Game.json)\n"
            "  --seed N        repeatable run\n"
-           "  --seconds S     quit after S seconds of game time\n"
+           "  --seconds S     quit after S seconds of game time (0: after the first frame)\n"
            "  --runs N        quit after N ended runs (won or lost)\n"
            "  --autoplay      the built-in player plays\n"
            "  --tap T,...     a touch begins at each game time T\n"

@@ -11,7 +11,9 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/builtin_clips.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/font_atlas.h"
 #include "platform/render/register_render.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
@@ -95,6 +97,15 @@ static std::string default_scene_path() {
 }
 
 bool Engine::start(std::string& error) {
+    // Work that needs neither the scene nor the window starts first, on worker threads: the
+    // sounds are synthesised and the font's common glyphs rendered while the scene is read and
+    // the window and its GL context are made.
+    prepare_builtin_clips();
+    {
+        std::vector<uint32_t> printable;
+        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) printable.push_back(cp);
+        FontAtlas::warm_up(std::move(printable));
+    }
     time().reset();
     input().clear();
     app_control().reset();
@@ -179,6 +190,8 @@ void Engine::load_scene() {
 
 bool Engine::should_quit() const {
     if (app_control().quitting()) return true;
+    // --seconds 0 runs exactly one frame (drawn, with a window): start-up timing stops there.
+    if (options_.seconds && *options_.seconds <= 0) return time().frame_count() >= 1;
     if (options_.seconds && time().time() >= *options_.seconds - 1e-6f) return true;
     if (options_.runs && app_control().runs_ended() >= *options_.runs) return true;
     return false;

@@ -26,8 +26,9 @@ AudioEngine::~AudioEngine() { close(); }
 
 bool AudioEngine::open(AudioOutput output) {
     close();
-    if (clips_.empty())
-        for (const AudioClip& c : builtin_clips()) clips_.push_back(std::make_unique<AudioClip>(c));
+    // The built-in clips are being made on worker threads; they join the engine when ready
+    // (see load_builtins), so opening never waits for them.
+    prepare_builtin_clips();
     if (output == AudioOutput::Silent) return false;
 
     // OpenAL Soft reads its driver list once, at the first ALC call of the process.
@@ -81,7 +82,22 @@ void AudioEngine::close() {
 
 bool AudioEngine::has_device() const { return device_ != nullptr; }
 
+// The built-in clips join at the first moment something needs a clip (waiting for the
+// synthesis then, if it is still running), or at the first frame after they are ready. Every
+// path that adds or looks up a clip comes here first, so they are always the first clips, as
+// when they were loaded at open.
+void AudioEngine::load_builtins() const {
+    if (builtins_loaded_) return;
+    builtins_loaded_ = true;
+    auto* self = const_cast<AudioEngine*>(this);  // clip() is const; the engine itself is not
+    for (const AudioClip& c : builtin_clips()) {
+        self->clips_.push_back(std::make_unique<AudioClip>(c));
+        if (device_) self->upload(*self->clips_.back());
+    }
+}
+
 void AudioEngine::add_clip(AudioClip clip) {
+    load_builtins();
     for (auto it = clips_.begin(); it != clips_.end(); ++it)
         if ((*it)->name == clip.name) {
             forget_clip(it->get());
@@ -93,6 +109,7 @@ void AudioEngine::add_clip(AudioClip clip) {
 }
 
 const AudioClip* AudioEngine::clip(std::string_view name) const {
+    load_builtins();
     for (auto& c : clips_)
         if (c->name == name) return c.get();
     return nullptr;
@@ -208,6 +225,7 @@ void AudioEngine::set_paused(bool p) {
 }
 
 void AudioEngine::update(float real_dt) {
+    if (!builtins_loaded_ && builtin_clips_ready()) load_builtins();
     if (paused_ || !(real_dt > 0)) return;
     for (auto& [id, v] : voices_) {
         if (!v.playing) continue;

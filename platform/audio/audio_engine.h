@@ -34,7 +34,8 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Opens the output and loads the built-in clips. Returns whether a device is in use; false
+    // Opens the output; the built-in clips follow as soon as they are made (a clip asked for
+    // earlier waits for them). Returns whether a device is in use; false
     // means the engine runs silently (which is not an error: nothing else changes).
     bool open(AudioOutput output);
     void close();
@@ -91,11 +92,13 @@ private:
     void apply_listener_gain();
     void forget_clip(const AudioClip* clip);  // stops its voices and frees its buffer
     void upload(const AudioClip& clip);
+    void load_builtins() const;
     uint32_t make_source();
 
     std::unique_ptr<Device> device_;
     std::string device_name_ = "silent";
     std::vector<std::unique_ptr<AudioClip>> clips_;
+    mutable bool builtins_loaded_ = false;
     std::unordered_map<std::string, uint32_t> buffers_;  // clip name -> OpenAL buffer
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_id_ = 1;

@@ -4,7 +4,12 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/render/emoji_atlas.h"
@@ -16,14 +21,132 @@ struct FontAtlas::Impl {
     FT_Library lib = nullptr;
 };
 
-FontAtlas& FontAtlas::shared() {
+namespace {
+
+FontAtlas& instance() {
     static FontAtlas atlas(find_font_file("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     return atlas;
 }
 
+// The warm-up in flight, if any. `pending` is the cheap test made on every shared(). The
+// holder is made after the atlas, so at exit it is destroyed first and waits for a warm-up
+// still running (a program may end without ever drawing text) before the atlas goes.
+std::atomic<bool> g_warm_up_pending{false};
+struct WarmUp {
+    std::mutex mutex;
+    std::future<void> task;
+    ~WarmUp() {
+        if (task.valid()) task.wait();
+    }
+};
+WarmUp& warm_up_state() {
+    static WarmUp w;
+    return w;
+}
+
+// A FreeType library and the font face at the atlas' settings. Each thread that renders
+// glyphs has its own: FreeType objects are not shared between threads.
+struct Face {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    explicit Face(const std::string& path) {
+        if (path.empty() || FT_Init_FreeType(&lib) != 0) return;
+        FT_UInt spread = FontAtlas::k_spread;
+        FT_Property_Set(lib, "sdf", "spread", &spread);
+        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0 ||
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(FontAtlas::k_base_size)) != 0) {
+            if (face) FT_Done_Face(face);
+            face = nullptr;
+        }
+    }
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (lib) FT_Done_FreeType(lib);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+};
+
+}  // namespace
+
+// A glyph as FreeType renders it, before it has a place in the atlas.
+struct detail::RenderedGlyph {
+    bool found = false;   // the font has it and it loaded
+    bool bitmap = false;  // it has a distance field (a space has none)
+    float advance = 0, left = 0, top = 0;
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;  // w * h
+};
+
+namespace {
+
+using Rendered = detail::RenderedGlyph;
+
+Rendered render(FT_Face face, uint32_t cp) {
+    Rendered r;
+    FT_UInt index = FT_Get_Char_Index(face, cp);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) return r;
+    r.found = true;
+    r.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
+    // Outlines with no area (space) have no bitmap; the distance-field renderer refuses them.
+    if (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        r.bitmap = true;
+        r.w = static_cast<int>(bm.width);
+        r.h = static_cast<int>(bm.rows);
+        r.left = static_cast<float>(face->glyph->bitmap_left);
+        r.top = static_cast<float>(face->glyph->bitmap_top);
+        r.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w), bm.buffer + y * bm.pitch,
+                        static_cast<size_t>(r.w));
+    }
+    return r;
+}
+
+}  // namespace
+
+FontAtlas& FontAtlas::shared() {
+    if (g_warm_up_pending.load(std::memory_order_acquire)) {
+        WarmUp& w = warm_up_state();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.task.valid()) w.task.get();
+        g_warm_up_pending.store(false, std::memory_order_release);
+    }
+    return instance();
+}
+
+void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        FontAtlas& atlas = instance();  // opened here, so it outlives the warm-up (see WarmUp)
+        if (!atlas.ok()) return;
+        WarmUp& w = warm_up_state();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.task = std::async(std::launch::async, [&atlas, cps = std::move(code_points)] {
+            // Rendered on a few threads, each with its own face, then placed in the order given,
+            // so the atlas comes out the same however the threads ran.
+            const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::vector<Rendered> out(cps.size());
+            std::vector<std::thread> threads;
+            for (size_t t = 0; t < n; ++t)
+                threads.emplace_back([&, t] {
+                    Face f(atlas.path_);
+                    if (!f.face) return;
+                    for (size_t i = t; i < cps.size(); i += n) out[i] = render(f.face, cps[i]);
+                });
+            for (auto& th : threads) th.join();
+            for (size_t i = 0; i < cps.size(); ++i)
+                if (out[i].found && !atlas.glyphs_.count(cps[i])) atlas.place(cps[i], out[i]);
+        });
+        g_warm_up_pending.store(true, std::memory_order_release);
+    });
+}
+
 FontAtlas::FontAtlas(const std::string& font_path)
     : impl_(std::make_unique<Impl>()),
-      texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)) {
+      texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)),
+      path_(font_path) {
     if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
         log_error("font: DejaVu Sans Bold not found; text will not be drawn");
         return;
@@ -56,18 +179,19 @@ bool FontAtlas::has_glyph(uint32_t cp) const {
 const FontGlyph* FontAtlas::glyph(uint32_t cp) {
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
     if (!face_ || missing_.count(cp)) return nullptr;
-    FT_Face face = static_cast<FT_Face>(face_);
-    FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) {
+    Rendered r = render(static_cast<FT_Face>(face_), cp);
+    if (!r.found) {
         missing_[cp] = true;
         return nullptr;
     }
+    return place(cp, r);
+}
+
+const FontGlyph* FontAtlas::place(uint32_t cp, const Rendered& r) {
     FontGlyph g;
-    g.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
-    // Outlines with no area (space) have no bitmap; the distance-field renderer refuses them.
-    if (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
-        const FT_Bitmap& bm = face->glyph->bitmap;
-        int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    g.advance = r.advance;
+    if (r.bitmap) {
+        const int w = r.w, h = r.h;
         if (pen_x_ + w + 1 > k_texture_size) {
             pen_x_ = 0;
             pen_y_ += row_h_ + 1;
@@ -80,14 +204,14 @@ const FontGlyph* FontAtlas::glyph(uint32_t cp) {
         }
         uint8_t* dst = texture_->mutable_pixels();
         for (int y = 0; y < h; ++y)
-            std::memcpy(dst + static_cast<size_t>(pen_y_ + y) * k_texture_size + pen_x_, bm.buffer + y * bm.pitch,
-                        static_cast<size_t>(w));
+            std::memcpy(dst + static_cast<size_t>(pen_y_ + y) * k_texture_size + pen_x_,
+                        r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<size_t>(w));
         g.x = pen_x_;
         g.y = pen_y_;
         g.w = w;
         g.h = h;
-        g.left = static_cast<float>(face->glyph->bitmap_left);
-        g.top = static_cast<float>(face->glyph->bitmap_top);
+        g.left = r.left;
+        g.top = r.top;
         pen_x_ += w + 1;
         row_h_ = std::max(row_h_, h);
         texture_->touch();

@@ -10,11 +10,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/texture.h"
 
 namespace eng {
+
+namespace detail {
+struct RenderedGlyph;  // a glyph rendered by FreeType, not yet placed (font_atlas.cpp)
+}
 
 struct FontGlyph {
     // Atlas rectangle in texture pixels (x, y from the top-left), including the padding of
@@ -27,8 +32,13 @@ struct FontGlyph {
 
 class FontAtlas {
 public:
-    // The game's font, opened on first use.
+    // The game's font, opened on first use (or by warm_up, which it then waits for).
     static FontAtlas& shared();
+    // Opens the game's font and renders these code points into the atlas on a worker thread,
+    // so that the first frame finds them ready (distance fields are slow to make: about a
+    // millisecond a glyph). Only the first call does anything; shared() waits for it to end,
+    // so the atlas is only ever used by one thread at a time.
+    static void warm_up(std::vector<uint32_t> code_points);
     explicit FontAtlas(const std::string& font_path);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -68,6 +78,8 @@ public:
 
 private:
     struct Impl;
+    // Puts a rendered glyph into the atlas (see font_atlas.cpp).
+    const FontGlyph* place(uint32_t code_point, const detail::RenderedGlyph& glyph);
     void* face_ = nullptr;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Texture> texture_;
@@ -75,6 +87,7 @@ private:
     std::unordered_map<uint32_t, bool> missing_;
     float ascender_ = 0.93f, descender_ = -0.24f, line_height_ = 1.17f;
     int pen_x_ = 0, pen_y_ = 0, row_h_ = 0;
+    std::string path_;  // the font file, for the warm-up's own faces
 };
 
 }  // namespace eng

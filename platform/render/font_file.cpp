@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,10 @@ namespace eng {
 // Runs fc-match directly (no shell): the pattern is one argument, whatever it holds.
 static std::string fc_match(const char* pattern) {
     int fds[2];
-    if (pipe(fds) != 0) return "";
+    // Close-on-exec, so that a child spawned at the same moment by another thread does not
+    // inherit this pipe (its reader would wait for that child too); dup2 clears the flag on
+    // the child's standard output.
+    if (pipe2(fds, O_CLOEXEC) != 0) return "";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);

@@ -504,9 +504,10 @@ void RenderSystem::draw(Scene& scene) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     ++stats_.draw_calls;
 
-    canvas_.clear();
-    if (ui_hook_) ui_hook_(canvas_);
-    draw_canvas(canvas_);
+    if (!canvas_) canvas_ = std::make_unique<Canvas2D>();
+    canvas_->clear();
+    if (ui_hook_) ui_hook_(*canvas_);
+    draw_canvas(*canvas_);
 }
 
 namespace {

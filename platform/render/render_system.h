@@ -65,7 +65,8 @@ private:
     Window* window_;
     std::unique_ptr<Gpu> gpu_;
     std::function<void(Canvas2D&)> ui_hook_;
-    Canvas2D canvas_;
+    // Made at the first draw: it opens the font atlas, which may still be warming up then.
+    std::unique_ptr<Canvas2D> canvas_;
     FrameStats stats_;
     std::string gpu_name_;
     bool software_ = false;
