@@ -151,6 +151,10 @@ struct RenderSystem::Gpu {
         uint64_t version = 0;
     };
     std::unordered_map<uint64_t, GpuTexture> textures;
+    // A software rasteriser makes mipmaps with a blit, whose shaders it compiles on the spot
+    // (tens of milliseconds, in the first frame): there the levels are made here instead.
+    bool cpu_mipmaps = false;
+    std::vector<uint8_t> mip_levels[2];
 
     GLuint empty_vao = 0;
     GLuint instance_vbo = 0;
@@ -179,6 +183,7 @@ struct RenderSystem::Gpu {
     GLuint compile(const char* vs, const char* fs, const char* name, std::string& error);
     const GpuMesh& mesh(const Mesh& m);
     GLuint texture(const Texture* t);
+    void upload_mipmaps(const uint8_t* pixels, int w, int h, bool fresh);
     void ensure_framebuffer(int w, int h, int samples);
     void upload_dynamic(GLuint vbo, const void* data, size_t bytes) {
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -380,7 +385,10 @@ GLuint RenderSystem::Gpu::texture(const Texture* t) {
     // Colour pictures are drawn much smaller than their 136 px: mipmaps keep them clean.
     // Distance fields must not be averaged across glyphs: no mipmaps there.
     bool mips = !r8 && !t->nearest;
-    if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
+    if (mips && cpu_mipmaps)
+        upload_mipmaps(t->pixels(), t->width(), t->height(), fresh);
+    else if (mips)
+        gl.GenerateMipmap(GL_TEXTURE_2D);
     GLint mag = t->nearest ? GL_NEAREST : GL_LINEAR;
     GLint min = t->nearest ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -390,6 +398,45 @@ GLuint RenderSystem::Gpu::texture(const Texture* t) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = t->version();
     return g.id;
+}
+
+namespace {
+
+// One mipmap level from the one above: each texel the mean of the 2x2 block above it (the
+// last row or column repeated where the level above is odd), rounded, as a box-filtered
+// GenerateMipmap makes it. RGBA8, tightly packed.
+void halve_rgba8(const uint8_t* src, int w, int h, uint8_t* dst, int dw, int dh) {
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* r0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * static_cast<size_t>(w) * 4;
+        const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * static_cast<size_t>(w) * 4;
+        uint8_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(dw) * 4;
+        for (int x = 0; x < dw; ++x) {
+            const size_t a = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+            const size_t b = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+            for (int c = 0; c < 4; ++c)
+                out[x * 4 + c] = static_cast<uint8_t>((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+        }
+    }
+}
+
+}  // namespace
+
+void RenderSystem::Gpu::upload_mipmaps(const uint8_t* pixels, int w, int h, bool fresh) {
+    const uint8_t* src = pixels;
+    int level = 0, sw = w, sh = h;
+    while (sw > 1 || sh > 1) {
+        const int dw = std::max(sw / 2, 1), dh = std::max(sh / 2, 1);
+        std::vector<uint8_t>& dst = mip_levels[level % 2];
+        dst.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4);
+        halve_rgba8(src, sw, sh, dst.data(), dw, dh);
+        ++level;
+        if (fresh)
+            gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, dw, dh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+        else
+            gl.TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+        src = dst.data();
+        sw = dw, sh = dh;
+    }
 }
 
 void RenderSystem::Gpu::ensure_framebuffer(int w, int h, int samples) {
@@ -436,6 +483,7 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
     gpu_name_ = name ? name : "";
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (gpu_name_.find(soft) != std::string::npos) software_ = true;
+    gpu_->cpu_mipmaps = software_;
     if (software_ && !window_->offscreen())
         log_error("render: " + gpu_name_ + " is a software rasteriser: no multisampling in the window");
     int mb = detect_graphics_memory_mb();
@@ -447,6 +495,10 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::has_gpu() const { return gpu_ != nullptr; }
+
+void RenderSystem::set_cpu_mipmaps(bool on) {
+    if (gpu_) gpu_->cpu_mipmaps = on;
+}
 
 int RenderSystem::msaa_samples() const {
     if (!gpu_) return 0;

@@ -43,6 +43,9 @@ public:
     void set_ui_hook(std::function<void(Canvas2D&)> hook) { ui_hook_ = std::move(hook); }
 
     // The back buffer as drawn by the last draw() (before the swap), top row first.
+    // Mipmap levels made on the CPU (the default on a software rasteriser, where the GL makes
+    // them with blit shaders it compiles on the spot) or by the GL. For tests.
+    void set_cpu_mipmaps(bool on);
     Image read_pixels() const;
     // read_pixels() written as a PNG; false with a message when there is no GPU or the file
     // cannot be written.
