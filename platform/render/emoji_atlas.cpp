@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/core/log.h"
+#include "platform/render/font_atlas.h"
 
 namespace eng {
 
@@ -11,9 +12,16 @@ struct EmojiAtlas::Impl {
     FT_Library lib = nullptr;
 };
 
+// Made once and never destroyed (see the font atlas' instance()).
+EmojiAtlas& detail::emoji_atlas_instance() {
+    static EmojiAtlas* atlas =
+        new EmojiAtlas(find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"));
+    return *atlas;
+}
+
 EmojiAtlas& EmojiAtlas::shared() {
-    static EmojiAtlas atlas(find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"));
-    return atlas;
+    detail::finish_text_warm_up();
+    return detail::emoji_atlas_instance();
 }
 
 EmojiAtlas::EmojiAtlas(const std::string& font_path)

@@ -23,6 +23,11 @@ struct EmojiGlyph {
     Vec2 uv_min, uv_max;
 };
 
+class EmojiAtlas;
+namespace detail {
+EmojiAtlas& emoji_atlas_instance();  // shared() without waiting for the text warm-up
+}
+
 class EmojiAtlas {
 public:
     static EmojiAtlas& shared();

@@ -23,14 +23,16 @@ struct FontAtlas::Impl {
 
 namespace {
 
+// Made once and never destroyed, so that a warm-up still running when the program ends (it
+// may end without ever drawing text) never meets a destroyed atlas; it stays reachable.
 FontAtlas& instance() {
-    static FontAtlas atlas(find_font_file("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
-    return atlas;
+    static FontAtlas* atlas =
+        new FontAtlas(find_font_file("DejaVu Sans:bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    return *atlas;
 }
 
-// The warm-up in flight, if any. `pending` is the cheap test made on every shared(). The
-// holder is made after the atlas, so at exit it is destroyed first and waits for a warm-up
-// still running (a program may end without ever drawing text) before the atlas goes.
+// The warm-up in flight, if any. `pending` is the cheap test made on every shared(); at exit
+// the holder waits for a warm-up still running.
 std::atomic<bool> g_warm_up_pending{false};
 struct WarmUp {
     std::mutex mutex;
@@ -106,24 +108,30 @@ Rendered render(FT_Face face, uint32_t cp) {
 
 }  // namespace
 
+void detail::finish_text_warm_up() {
+    if (!g_warm_up_pending.load(std::memory_order_acquire)) return;
+    WarmUp& w = warm_up_state();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.task.valid()) w.task.get();
+    g_warm_up_pending.store(false, std::memory_order_release);
+}
+
 FontAtlas& FontAtlas::shared() {
-    if (g_warm_up_pending.load(std::memory_order_acquire)) {
-        WarmUp& w = warm_up_state();
-        std::lock_guard<std::mutex> lock(w.mutex);
-        if (w.task.valid()) w.task.get();
-        g_warm_up_pending.store(false, std::memory_order_release);
-    }
+    detail::finish_text_warm_up();
     return instance();
 }
 
 void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
     static std::once_flag once;
     std::call_once(once, [&] {
-        FontAtlas& atlas = instance();  // opened here, so it outlives the warm-up (see WarmUp)
-        if (!atlas.ok()) return;
         WarmUp& w = warm_up_state();
         std::lock_guard<std::mutex> lock(w.mutex);
-        w.task = std::async(std::launch::async, [&atlas, cps = std::move(code_points)] {
+        w.task = std::async(std::launch::async, [cps = std::move(code_points)] {
+            // Both fonts are found (fc-match) and opened here, and the emoji atlas' texture
+            // made, all off the main thread.
+            detail::emoji_atlas_instance();
+            FontAtlas& atlas = instance();
+            if (!atlas.ok()) return;
             // Rendered on a few threads, each with its own face, then placed in the order given,
             // so the atlas comes out the same however the threads ran.
             const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);

@@ -19,7 +19,9 @@ namespace eng {
 
 namespace detail {
 struct RenderedGlyph;  // a glyph rendered by FreeType, not yet placed (font_atlas.cpp)
-}
+// Waits for FontAtlas::warm_up, if one is running: before the main thread touches either atlas.
+void finish_text_warm_up();
+}  // namespace detail
 
 struct FontGlyph {
     // Atlas rectangle in texture pixels (x, y from the top-left), including the padding of
@@ -36,8 +38,9 @@ public:
     static FontAtlas& shared();
     // Opens the game's font and renders these code points into the atlas on a worker thread,
     // so that the first frame finds them ready (distance fields are slow to make: about a
-    // millisecond a glyph). Only the first call does anything; shared() waits for it to end,
-    // so the atlas is only ever used by one thread at a time.
+    // millisecond a glyph); the emoji atlas is opened too. Only the first call does anything;
+    // shared() here and in EmojiAtlas wait for it to end, so an atlas is only ever used by one
+    // thread at a time.
     static void warm_up(std::vector<uint32_t> code_points);
     explicit FontAtlas(const std::string& font_path);
     ~FontAtlas();
