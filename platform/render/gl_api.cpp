@@ -25,6 +25,8 @@ bool load(Api& api, const char** missing) {
     ok &= get(api.BlendFunc, "glBlendFunc", missing);
     ok &= get(api.BlendFuncSeparate, "glBlendFuncSeparate", missing);
     ok &= get(api.BlitFramebuffer, "glBlitFramebuffer", missing);
+    ok &= get(api.FramebufferTexture2D, "glFramebufferTexture2D", missing);
+    get(api.TexImage2DMultisample, "glTexImage2DMultisample", nullptr);  // optional
     ok &= get(api.BufferData, "glBufferData", missing);
     ok &= get(api.BufferSubData, "glBufferSubData", missing);
     ok &= get(api.CheckFramebufferStatus, "glCheckFramebufferStatus", missing);

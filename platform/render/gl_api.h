@@ -18,6 +18,9 @@ struct Api {
     PFNGLBLENDFUNCPROC BlendFunc = nullptr;
     PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
     PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    // Desktop GL 3.2 and GLES 3.1; may be null (GLES 3.0).
+    PFNGLTEXIMAGE2DMULTISAMPLEPROC TexImage2DMultisample = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;

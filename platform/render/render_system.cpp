@@ -140,6 +140,7 @@ struct RenderSystem::Gpu {
         }
     };
     Program sky, lit, particle, trail, text, ui;
+    Program present, present_ms;  // desktop GL: the view is a texture, presented by drawing
 
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -166,6 +167,13 @@ struct RenderSystem::Gpu {
 
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     int fb_w = 0, fb_h = 0, fb_samples = -1;
+    // Desktop GL draws the view into a texture (multisampled or not) and presents it with the
+    // present programs; GLES into a renderbuffer, presented by blits.
+    GLuint color_tex = 0;
+    GLenum color_tex_target = 0;
+    int color_tex_samples = 0;  // as made: a driver may give more samples than asked for
+    bool draw_present = true;   // tests turn it off to compare with the blits
+    bool present_by_drawing() const { return draw_present && present.id && present_ms.id && gl.TexImage2DMultisample; }
     // GLES resolves multisampling only into a buffer of the same place and format: the
     // view is resolved here first, then copied into the letterboxed window.
     GLuint resolve_fbo = 0, resolve_rb = 0;
@@ -257,6 +265,12 @@ bool RenderSystem::Gpu::init(bool is_gles, std::string& error) {
         p.p->id = compile(p.vs, p.fs, p.name, error);
         if (!p.p->id) return false;
     }
+    if (!gles && gl.TexImage2DMultisample) {
+        // Without them the view is presented by blits, as on GLES.
+        std::string ignored;
+        present.id = compile(shaders::present_vs, shaders::present_fs, "present", ignored);
+        present_ms.id = compile(shaders::present_vs, shaders::present_ms_fs, "present_ms", ignored);
+    }
     gl.GetIntegerv(GL_MAX_SAMPLES, &max_samples);
 
     gl.GenVertexArrays(1, &empty_vao);
@@ -328,8 +342,9 @@ void RenderSystem::Gpu::destroy() {
     gl.DeleteVertexArrays(5, vaos);
     GLuint bufs[] = {instance_vbo, particle_quad, particle_vbo, trail_vbo, text_vbo, ui_vbo, ui_ibo};
     gl.DeleteBuffers(7, bufs);
-    for (Program* p : {&sky, &lit, &particle, &trail, &text, &ui})
+    for (Program* p : {&sky, &lit, &particle, &trail, &text, &ui, &present, &present_ms})
         if (p->id) gl.DeleteProgram(p->id);
+    if (color_tex) gl.DeleteTextures(1, &color_tex);
     if (fbo) gl.DeleteFramebuffers(1, &fbo);
     if (resolve_fbo) gl.DeleteFramebuffers(1, &resolve_fbo);
     if (resolve_rb) gl.DeleteRenderbuffers(1, &resolve_rb);
@@ -443,14 +458,33 @@ void RenderSystem::Gpu::ensure_framebuffer(int w, int h, int samples) {
     samples = std::clamp(samples, 0, max_samples);
     if (fbo && w == fb_w && h == fb_h && samples == fb_samples) return;
     if (!fbo) gl.GenFramebuffers(1, &fbo);
-    if (!color_rb) gl.GenRenderbuffers(1, &color_rb);
     if (!depth_rb) gl.GenRenderbuffers(1, &depth_rb);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, color_rb);
-    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (present_by_drawing()) {
+        // A texture's kind is fixed at its first bind: a new one when the kind changes.
+        const GLenum target = samples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+        if (color_tex && color_tex_target != target) gl.DeleteTextures(1, &color_tex), color_tex = 0;
+        if (!color_tex) gl.GenTextures(1, &color_tex);
+        color_tex_target = target;
+        gl.BindTexture(target, color_tex);
+        if (samples > 0) {
+            gl.TexImage2DMultisample(target, samples, GL_RGBA8, w, h, GL_TRUE);
+        } else {
+            gl.TexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl.TexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+        }
+        gl.BindTexture(target, 0);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, color_tex, 0);
+    } else {
+        if (!color_rb) gl.GenRenderbuffers(1, &color_rb);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, color_rb);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb);
+    }
     gl.BindRenderbuffer(GL_RENDERBUFFER, depth_rb);
     gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
         // Some drivers refuse a sample count they advertise: fall back to none.
@@ -460,6 +494,11 @@ void RenderSystem::Gpu::ensure_framebuffer(int w, int h, int samples) {
         return;
     }
     fb_w = w, fb_h = h, fb_samples = samples;
+    if (present_by_drawing()) {
+        GLint made = 0;
+        gl.GetIntegerv(GL_SAMPLES, &made);  // of the bound framebuffer, the view's
+        color_tex_samples = std::max(made, 1);
+    }
     if (gles && samples > 0) {
         if (!resolve_fbo) gl.GenFramebuffers(1, &resolve_fbo);
         if (!resolve_rb) gl.GenRenderbuffers(1, &resolve_rb);
@@ -498,6 +537,12 @@ bool RenderSystem::has_gpu() const { return gpu_ != nullptr; }
 
 void RenderSystem::set_cpu_mipmaps(bool on) {
     if (gpu_) gpu_->cpu_mipmaps = on;
+}
+
+void RenderSystem::set_present_by_drawing(bool on) {
+    if (!gpu_) return;
+    gpu_->draw_present = on;
+    gpu_->fb_samples = -1;  // the view's buffers are made again for the other way
 }
 
 int RenderSystem::msaa_samples() const {
@@ -541,19 +586,38 @@ void RenderSystem::draw(Scene& scene) {
     gl.Viewport(0, 0, window_->width(), window_->height());
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    GLuint source = g.fbo;
-    if (g.gles && g.fb_samples > 0) {
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve_fbo);
-        gl.BlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
-                           GL_NEAREST);
-        source = g.resolve_fbo;
+    if (g.present_by_drawing()) {
+        gl.Viewport(view.x, view.y, view.width, view.height);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_BLEND);
+        gl.Disable(GL_CULL_FACE);
+        const bool ms = g.fb_samples > 0;
+        Gpu::Program& p = ms ? g.present_ms : g.present;
+        gl.UseProgram(p.id);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(g.color_tex_target, g.color_tex);
+        gl.Uniform1i(p.u(gl, "u_view"), 0);
+        gl.Uniform2f(p.u(gl, "u_offset"), static_cast<float>(view.x), static_cast<float>(view.y));
+        if (ms) gl.Uniform1i(p.u(gl, "u_samples"), g.color_tex_samples);
+        gl.BindVertexArray(g.empty_vao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        gl.BindTexture(g.color_tex_target, 0);
+        gl.Viewport(0, 0, window_->width(), window_->height());
+    } else {
+        GLuint source = g.fbo;
+        if (g.gles && g.fb_samples > 0) {
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve_fbo);
+            gl.BlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT,
+                               GL_NEAREST);
+            source = g.resolve_fbo;
+        }
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, view.width, view.height, view.x, view.y, view.x + view.width, view.y + view.height,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.BlitFramebuffer(0, 0, view.width, view.height, view.x, view.y, view.x + view.width, view.y + view.height,
-                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     ++stats_.draw_calls;
 
     if (!canvas_) canvas_ = std::make_unique<Canvas2D>();

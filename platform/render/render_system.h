@@ -46,6 +46,9 @@ public:
     // Mipmap levels made on the CPU (the default on a software rasteriser, where the GL makes
     // them with blit shaders it compiles on the spot) or by the GL. For tests.
     void set_cpu_mipmaps(bool on);
+    // The 3D view presented by drawing it (desktop GL, the default there) or by blits (GLES,
+    // and where multisampled textures are missing). For tests.
+    void set_present_by_drawing(bool on);
     Image read_pixels() const;
     // read_pixels() written as a PNG; false with a message when there is no GPU or the file
     // cannot be written.

@@ -301,4 +301,35 @@ void main() {
 }
 )";
 
+// Presenting the 3D view: one triangle over the letterboxed viewport copies the view's pixels,
+// averaging the samples of a multisampled view (what a resolving blit does). Desktop GL only:
+// GLES 3.0 has no multisampled textures and keeps the blit. On a software rasteriser this
+// small shader compiles in a fraction of the time the GL's own blit shaders take.
+inline constexpr const char* present_vs = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+inline constexpr const char* present_fs = R"(
+out vec4 frag;
+uniform sampler2D u_view;
+uniform vec2 u_offset;
+void main() {
+    frag = texelFetch(u_view, ivec2(gl_FragCoord.xy - u_offset), 0);
+}
+)";
+inline constexpr const char* present_ms_fs = R"(
+out vec4 frag;
+uniform sampler2DMS u_view;
+uniform vec2 u_offset;
+uniform int u_samples;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy - u_offset);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < u_samples; ++i) sum += texelFetch(u_view, p, i);
+    frag = sum / float(u_samples);
+}
+)";
+
 }  // namespace eng::shaders
