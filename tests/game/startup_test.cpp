@@ -14,6 +14,9 @@ namespace {
 // (the installed character, for the head ball). Track layout and colours come from random
 // draws, whose sequence follows the creation order, so positions are left out.
 void describe(eng::GameObject* g, const eng::ObjectDesc& d, std::ostringstream& out) {
+    // The watch-ad offer appears when the connectivity request completes, in real time, so
+    // whether it shows after 0.7 s of game time depends on the machine's load, not the order.
+    if (d.tag == "ADS") return;
     out << d.name << " active=" << (g ? g->active_in_hierarchy() : -1);
     if (g) {
         for (auto& c : g->components()) out << " " << c->enabled();
