@@ -208,7 +208,8 @@ void Scene::resume(Routine::Handle h) {
     if (auto d = std::find(doomed_.begin(), doomed_.end(), h); d != doomed_.end()) {
         // Ended while it ran: drop whatever it waits for now, then free it.
         doomed_.erase(d);
-        waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [h](const Wait& w) { return w.h == h; }), waits_.end());
+        waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [h](const Wait& w) { return w.h == h; }),
+                     waits_.end());
         h.destroy();
         return;
     }
@@ -222,6 +223,22 @@ void Scene::resume(Routine::Handle h) {
     }
 }
 
+void Scene::register_live(Component* c) {
+    live_.push_back(c);
+    for (TypedList& t : typed_)
+        if (t.is(c)) t.items.push_back(c);
+}
+
+const std::vector<Component*>& Scene::typed_list(const std::type_info* type, bool (*is)(Component*)) const {
+    for (const TypedList& t : typed_)
+        if (t.type == type) return t.items;
+    TypedList t{type, is, {}};
+    for (Component* c : live_)
+        if (is(c)) t.items.push_back(c);
+    typed_.push_back(std::move(t));
+    return typed_.back().items;
+}
+
 void Scene::forget_routines(Component* c) {
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [c](const Wait& w) { return w.h.promise().owner == c; }),
                  waits_.end());
@@ -232,7 +249,8 @@ void Scene::forget_routine(Routine::Handle h) {
 }
 
 void Scene::add_invoke(Component* c, std::string op, float delay) {
-    invokes_.push_back({c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
+    invokes_.push_back(
+        {c, std::move(op), time().time() + static_cast<double>(std::max(delay, 0.f)), time().frame_count()});
 }
 
 void Scene::remove_invokes(Component* c, std::string_view op, bool all) {
@@ -259,10 +277,14 @@ void Scene::run_timers() {
     auto keep = std::stable_partition(waits_.begin(), waits_.end(), [&](const Wait& w) {
         if (w.frame >= frame) return true;
         switch (w.kind) {
-            case WaitKind::GameTime: return !(w.due <= now + k_time_slack);
-            case WaitKind::RealTime: return !(w.due <= real + k_time_slack);
-            case WaitKind::NextFrame: return false;
-            case WaitKind::EndOfFrame: return true;
+            case WaitKind::GameTime:
+                return !(w.due <= now + k_time_slack);
+            case WaitKind::RealTime:
+                return !(w.due <= real + k_time_slack);
+            case WaitKind::NextFrame:
+                return false;
+            case WaitKind::EndOfFrame:
+                return true;
         }
         return true;
     });
@@ -276,8 +298,9 @@ void Scene::run_timers() {
 
     // Delayed calls.
     // Calls due this frame stay cancellable until each is made: one call may cancel another's.
-    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(),
-                                       [&](const Invoke& i) { return !(i.frame < frame && i.due <= now + k_time_slack); });
+    auto ikeep = std::stable_partition(invokes_.begin(), invokes_.end(), [&](const Invoke& i) {
+        return !(i.frame < frame && i.due <= now + k_time_slack);
+    });
     due_calls_.assign(std::make_move_iterator(ikeep), std::make_move_iterator(invokes_.end()));
     invokes_.erase(ikeep, invokes_.end());
     for (size_t k = 0; k < due_calls_.size(); ++k) {
@@ -368,9 +391,12 @@ void Scene::flush_destroyed() {
     if (!live_dirty_) return;
     live_dirty_ = false;
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](Component* c) { return c->destroyed_; }), live_.end());
-    delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
-                                           [](auto& d) { return d.obj->destroyed_; }),
-                            delayed_destroys_.end());
+    for (TypedList& t : typed_)
+        t.items.erase(std::remove_if(t.items.begin(), t.items.end(), [](Component* c) { return c->destroyed_; }),
+                      t.items.end());
+    delayed_destroys_.erase(
+        std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(), [](auto& d) { return d.obj->destroyed_; }),
+        delayed_destroys_.end());
     // Destroyed objects move to the graveyard so raw pointers held by game code stay valid
     // (and report destroyed()) until the scene is unloaded. Those marked freed_on_destroy, or
     // under one that is, are freed now: effects that spawn every frame would otherwise grow
@@ -408,6 +434,7 @@ void Scene::clear() {
     to_destroy_.clear();
     components_to_destroy_.clear();
     live_.clear();
+    for (TypedList& t : typed_) t.items.clear();
     // Break parent links before freeing so no destructor walks a freed parent.
     for (auto& o : objects_) o->transform().parent_ = nullptr, o->transform().children_.clear();
     for (auto& o : graveyard_) o->transform().parent_ = nullptr, o->transform().children_.clear();

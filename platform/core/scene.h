@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -51,18 +52,23 @@ public:
     GameObject* find_including_inactive(std::string_view name) const;
     std::vector<GameObject*> find_with_tag(std::string_view tag) const;
     GameObject* find_first_with_tag(std::string_view tag) const;
+    // By type, in the order the components went live. Each type asked for keeps its own list
+    // of live components (see TypedList), so a lookup made every frame does not test every
+    // component of the scene.
     template <class T>
     T* find_object_of_type(bool include_inactive = false) const {
-        for (Component* c : live_)
-            if (auto* p = component_cast<T>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+        for (Component* c : typed_list(&typeid(T), &is_a<T>))
+            if (auto* p = component_cast<T>(c);
+                p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
                 return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> r;
-        for (Component* c : live_)
-            if (auto* p = component_cast<T>(c); p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
+        for (Component* c : typed_list(&typeid(T), &is_a<T>))
+            if (auto* p = component_cast<T>(c);
+                p && !c->destroyed() && (include_inactive || c->is_active_and_enabled()))
                 r.push_back(p);
         return r;
     }
@@ -101,7 +107,7 @@ public:
     void end_routine(Routine::Handle h);
 
     // Engine bookkeeping for components.
-    void register_live(Component* c) { live_.push_back(c); }
+    void register_live(Component* c);
     const std::vector<Component*>& live_components() const { return live_; }
 
 private:
@@ -127,9 +133,24 @@ private:
     void each_active(F&& f);
     void finish_destroy(GameObject* obj);
 
+    // The live components that are a T, for each type T looked up by type: made from live_ at
+    // the first lookup, then kept in step with it (appended to as components go live, purged
+    // when live_ is), so its order is always live_'s.
+    struct TypedList {
+        const std::type_info* type;
+        bool (*is)(Component*);
+        std::vector<Component*> items;
+    };
+    template <class T>
+    static bool is_a(Component* c) {
+        return component_cast<T>(c) != nullptr;
+    }
+    const std::vector<Component*>& typed_list(const std::type_info* type, bool (*is)(Component*)) const;
+
     std::string name_ = "Game";
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;
+    mutable std::deque<TypedList> typed_;  // a deque: a list once made stays where it is
     // The snapshot of live_ for each pass in progress, one per nesting level (a pass may run
     // inside another's hook). Kept between passes, so a pass allocates nothing once they have
     // grown; a deque, so a deeper level added mid-pass leaves the outer snapshots in place.
@@ -138,7 +159,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed objects, freed at clear()
     std::vector<Component*> components_to_destroy_;
     std::vector<Wait> waits_;
-    std::vector<Invoke> due_calls_;  // delayed calls being made this frame (cancellable until made)
+    std::vector<Invoke> due_calls_;         // delayed calls being made this frame (cancellable until made)
     std::vector<Routine::Handle> running_;  // routines being resumed, innermost last
     std::vector<Routine::Handle> doomed_;   // running routines that were ended meanwhile
     std::vector<Invoke> invokes_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,4 +73,37 @@ TEST(ComponentCast, LookupsStayRightPastTheTablesFirstSize) {
         EXPECT_EQ(g->get_components<Component>().size(), 81u);
         EXPECT_EQ(scene.find_objects_of_type<Base>(true).size(), 1u);
     }
+}
+
+// Lookups by type keep a list per type once asked: it must stay in step with the scene as
+// components go live, are destroyed and the scene is cleared, in the order they went live.
+TEST(ComponentLookup, TypeListsFollowTheSceneInOrder) {
+    Scene scene;
+    auto names = [&](bool include_inactive = true) {
+        std::vector<std::string> r;
+        for (Base* b : scene.find_objects_of_type<Base>(include_inactive)) r.push_back(b->game_object()->name());
+        return r;
+    };
+    scene.create_object("a")->add_component<Derived>();
+    scene.create_object("s")->add_component<Sibling>();
+    EXPECT_EQ(names(), std::vector<std::string>{"a"});  // the list is made here
+    GameObject* b = scene.create_object("b");
+    b->add_component<Mixed>();
+    GameObject* c = scene.create_object("c");
+    c->add_component<Base>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    scene.destroy(b);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));  // until the end of the frame
+    scene.flush_destroyed();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
+    c->set_active(false);
+    EXPECT_EQ(names(false), std::vector<std::string>{"a"});
+    EXPECT_EQ(names(true), (std::vector<std::string>{"a", "c"}));
+    scene.create_object("d")->add_component<Derived>();
+    EXPECT_EQ(scene.find_object_of_type<Derived>()->game_object()->name(), "a");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c", "d"}));
+    scene.clear();
+    EXPECT_TRUE(names().empty());
+    scene.create_object("e")->add_component<Base>();
+    EXPECT_EQ(names(), std::vector<std::string>{"e"});
 }
