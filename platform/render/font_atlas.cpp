@@ -2,16 +2,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
 #include <mutex>
-#include <thread>
 
 #include "platform/core/log.h"
+#include "platform/render/distance_field.h"
 #include "platform/render/emoji_atlas.h"
 #include "platform/render/utf8_reader.h"
 
@@ -46,29 +45,6 @@ WarmUp& warm_up_state() {
     return w;
 }
 
-// A FreeType library and the font face at the atlas' settings. Each thread that renders
-// glyphs has its own: FreeType objects are not shared between threads.
-struct Face {
-    FT_Library lib = nullptr;
-    FT_Face face = nullptr;
-    explicit Face(const std::string& path) {
-        if (path.empty() || FT_Init_FreeType(&lib) != 0) return;
-        FT_UInt spread = FontAtlas::k_spread;
-        FT_Property_Set(lib, "sdf", "spread", &spread);
-        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0 ||
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(FontAtlas::k_base_size)) != 0) {
-            if (face) FT_Done_Face(face);
-            face = nullptr;
-        }
-    }
-    ~Face() {
-        if (face) FT_Done_Face(face);
-        if (lib) FT_Done_FreeType(lib);
-    }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
-};
-
 }  // namespace
 
 // A glyph as FreeType renders it, before it has a place in the atlas.
@@ -90,18 +66,18 @@ Rendered render(FT_Face face, uint32_t cp) {
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING) != 0) return r;
     r.found = true;
     r.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
-    // Outlines with no area (space) have no bitmap; the distance-field renderer refuses them.
-    if (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
+    // Outlines with no area (space) have no bitmap. The field is made from the anti-aliased
+    // bitmap (see distance_field.h), padded by the spread as FreeType's own renderer pads it.
+    if (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_Bitmap& bm = face->glyph->bitmap;
+        const int spread = FontAtlas::k_spread;
         r.bitmap = true;
-        r.w = static_cast<int>(bm.width);
-        r.h = static_cast<int>(bm.rows);
-        r.left = static_cast<float>(face->glyph->bitmap_left);
-        r.top = static_cast<float>(face->glyph->bitmap_top);
-        r.pixels.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
-        for (int y = 0; y < r.h; ++y)
-            std::memcpy(r.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w), bm.buffer + y * bm.pitch,
-                        static_cast<size_t>(r.w));
+        r.w = static_cast<int>(bm.width) + 2 * spread;
+        r.h = static_cast<int>(bm.rows) + 2 * spread;
+        r.left = static_cast<float>(face->glyph->bitmap_left - spread);
+        r.top = static_cast<float>(face->glyph->bitmap_top + spread);
+        r.pixels = distance_field_from_coverage(bm.buffer, bm.pitch, static_cast<int>(bm.width),
+                                                static_cast<int>(bm.rows), spread);
     }
     return r;
 }
@@ -131,21 +107,7 @@ void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
             // made, all off the main thread.
             detail::emoji_atlas_instance();
             FontAtlas& atlas = instance();
-            if (!atlas.ok()) return;
-            // Rendered on a few threads, each with its own face, then placed in the order given,
-            // so the atlas comes out the same however the threads ran.
-            const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-            std::vector<Rendered> out(cps.size());
-            std::vector<std::thread> threads;
-            for (size_t t = 0; t < n; ++t)
-                threads.emplace_back([&, t] {
-                    Face f(atlas.path_);
-                    if (!f.face) return;
-                    for (size_t i = t; i < cps.size(); i += n) out[i] = render(f.face, cps[i]);
-                });
-            for (auto& th : threads) th.join();
-            for (size_t i = 0; i < cps.size(); ++i)
-                if (out[i].found && !atlas.glyphs_.count(cps[i])) atlas.place(cps[i], out[i]);
+            for (uint32_t cp : cps) atlas.glyph(cp);
         });
         g_warm_up_pending.store(true, std::memory_order_release);
     });
@@ -153,14 +115,11 @@ void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
 
 FontAtlas::FontAtlas(const std::string& font_path)
     : impl_(std::make_unique<Impl>()),
-      texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)),
-      path_(font_path) {
+      texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)) {
     if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
         log_error("font: DejaVu Sans Bold not found; text will not be drawn");
         return;
     }
-    FT_UInt spread = k_spread;
-    FT_Property_Set(impl_->lib, "sdf", "spread", &spread);
     FT_Face face = nullptr;
     if (FT_New_Face(impl_->lib, font_path.c_str(), 0, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(k_base_size)) != 0) {

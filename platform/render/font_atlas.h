@@ -37,10 +37,9 @@ public:
     // The game's font, opened on first use (or by warm_up, which it then waits for).
     static FontAtlas& shared();
     // Opens the game's font and renders these code points into the atlas on a worker thread,
-    // so that the first frame finds them ready (distance fields are slow to make: about a
-    // millisecond a glyph); the emoji atlas is opened too. Only the first call does anything;
-    // shared() here and in EmojiAtlas wait for it to end, so an atlas is only ever used by one
-    // thread at a time.
+    // so that the first frame finds them ready; the emoji atlas is opened too. Only the first
+    // call does anything; shared() here and in EmojiAtlas wait for it to end, so an atlas is
+    // only ever used by one thread at a time.
     static void warm_up(std::vector<uint32_t> code_points);
     explicit FontAtlas(const std::string& font_path);
     ~FontAtlas();
@@ -90,7 +89,6 @@ private:
     std::unordered_map<uint32_t, bool> missing_;
     float ascender_ = 0.93f, descender_ = -0.24f, line_height_ = 1.17f;
     int pen_x_ = 0, pen_y_ = 0, row_h_ = 0;
-    std::string path_;  // the font file, for the warm-up's own faces
 };
 
 }  // namespace eng
