@@ -1,5 +1,6 @@
 #include "platform/render/canvas_2d.h"
 
+#include "platform/render/camera.h"
 #include "platform/render/emoji_atlas.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/texture.h"
@@ -21,6 +22,8 @@ void Canvas2D::clear() {
     indices_.clear();
     draws_.clear();
     clips_.clear();
+    covers_view_ = false;
+    hidden_before_ = 0;
 }
 
 void Canvas2D::begin_draw(const Texture* texture) {
@@ -59,6 +62,14 @@ void Canvas2D::quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, const Color& c
 void Canvas2D::rect(Vec2 min, Vec2 max, const Color& c, float corner_radius) {
     Vec2 half = (max - min) * 0.5f;
     float r = std::clamp(corner_radius, 0.f, std::min(half.x, half.y));
+    const Vec4 clip = clips_.empty() ? Vec4{0} : clips_.back();
+    const bool unclipped =
+        clip == Vec4{0} || (clip.x <= 0 && clip.y <= 0 && clip.z >= k_view_width && clip.w >= k_view_height);
+    if (c.a >= 1.f && r <= 0 && unclipped && min.x <= 0 && min.y <= 0 && max.x >= k_view_width &&
+        max.y >= k_view_height) {
+        covers_view_ = true;
+        hidden_before_ = static_cast<uint32_t>(indices_.size());
+    }
     // The shader cuts the rounded box out of the quad: uv is the offset from the centre.
     quad(min, max, -half, half, c, {k_mode_shape, half.x, half.y, r}, k_any);
 }

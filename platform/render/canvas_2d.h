@@ -60,6 +60,11 @@ public:
 
     void clear();
     bool empty() const { return indices_.empty(); }
+    // True when an opaque rectangle recorded since clear() covers the whole view (a loading
+    // screen): nothing behind the screen UI can be seen, so the 3D view need not be drawn.
+    bool covers_view() const { return covers_view_; }
+    // The first index of the last such rectangle: what was recorded before it is hidden.
+    uint32_t hidden_before() const { return hidden_before_; }
     const std::vector<Vertex2D>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Draw2D>& draws() const { return draws_; }
@@ -75,6 +80,8 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<Draw2D> draws_;
     std::vector<Vec4> clips_;
+    bool covers_view_ = false;
+    uint32_t hidden_before_ = 0;
 };
 
 }  // namespace eng

@@ -558,6 +558,24 @@ void RenderSystem::draw(Scene& scene) {
     Gpu& g = *gpu_;
     const gl::Api& gl = g.gl;
     ViewRect view = window_->view();
+
+    // The screen UI is recorded first: when an opaque panel covers the whole view (the loading
+    // screen), the 3D view behind it is not drawn at all, only kept moving.
+    if (!canvas_) canvas_ = std::make_unique<Canvas2D>();
+    canvas_->clear();
+    if (ui_hook_) ui_hook_(*canvas_);
+    if (canvas_->covers_view()) {
+        advance_hidden(scene);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, window_->width(), window_->height());
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        draw_canvas(*canvas_);
+        return;
+    }
+
     g.ensure_framebuffer(view.width, view.height, msaa_samples());
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -620,10 +638,20 @@ void RenderSystem::draw(Scene& scene) {
     }
     ++stats_.draw_calls;
 
-    if (!canvas_) canvas_ = std::make_unique<Canvas2D>();
-    canvas_->clear();
-    if (ui_hook_) ui_hook_(*canvas_);
     draw_canvas(*canvas_);
+}
+
+// What drawing does besides drawing, for a frame whose 3D view is hidden: trails still record
+// where their objects went and particles still move, so nothing jumps when the view shows again.
+void RenderSystem::advance_hidden(Scene& scene) {
+    const float now = time().time();
+    const float dt = time().delta_time();
+    const float budget = QualitySettings::current().particle_budget;
+    for (Renderer* r : Renderer::all()) {
+        if (!r->game_object() || &r->scene() != &scene || !r->is_active_and_enabled()) continue;
+        if (r->kind() == RendererKind::Trail) static_cast<TrailRenderer*>(r)->sample(now);
+        if (r->kind() == RendererKind::Particles) static_cast<ParticleSystem*>(r)->simulate(dt, budget);
+    }
 }
 
 namespace {
@@ -1064,7 +1092,10 @@ void RenderSystem::draw_canvas(const Canvas2D& c) {
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.indices().size() * sizeof(uint32_t)),
                   c.indices().data(), GL_STREAM_DRAW);
     for (const Draw2D& d : c.draws()) {
-        if (d.index_count == 0) continue;
+        // Whatever lies under an opaque panel over the whole view is not drawn.
+        const uint32_t first = std::max(d.first_index, c.hidden_before());
+        const uint32_t end = d.first_index + d.index_count;
+        if (end <= first) continue;
         if (d.clip == Vec4{0}) {
             gl.Disable(GL_SCISSOR_TEST);
         } else {
@@ -1076,8 +1107,8 @@ void RenderSystem::draw_canvas(const Canvas2D& c) {
             gl.Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         }
         gl.BindTexture(GL_TEXTURE_2D, d.texture ? g.texture(d.texture) : 0);
-        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.index_count), GL_UNSIGNED_INT,
-                        reinterpret_cast<void*>(static_cast<uintptr_t>(d.first_index) * sizeof(uint32_t)));
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++stats_.draw_calls;
     }
     gl.Disable(GL_SCISSOR_TEST);

@@ -67,6 +67,7 @@ private:
     struct Gpu;
     void draw_scene(Scene& scene, class Camera& camera);
     void draw_canvas(const Canvas2D& canvas);
+    void advance_hidden(Scene& scene);
     int detect_graphics_memory_mb();
     Window* window_;
     std::unique_ptr<Gpu> gpu_;

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/core/game_object.h"
+#include "platform/render/canvas_2d.h"
 #include "platform/render/image.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/shadow_projector.h"
@@ -169,6 +170,65 @@ TEST_F(Pictures, TheScreenUiIsDrawnOverTheScene) {
     ASSERT_TRUE(read_png(path, back));
     EXPECT_EQ(back.rgba, img.rgba);
     std::filesystem::remove(path);
+}
+
+// A loading screen (an opaque panel over the whole view) hides the 3D view: it is not drawn,
+// only kept moving, and what the UI drew before the panel is not drawn either.
+TEST_F(Pictures, AnOpaquePanelOverTheWholeViewHidesTheScene) {
+    REQUIRE_GL();
+    add_camera({0, 0, -5}, {0, 0, 0});
+    add_mesh("Box", MeshShape::Box, {0, 0, 0}, Vec3{3}, material({0, 0, 1, 1}, "unlit"));
+    GameObject* p = scene.create_object("Sparks");
+    auto* ps = p->add_component<ParticleSystem>();
+    ps->set_emission_rate_over_time(200);
+    Color panel{0.1f, 0.2f, 0.4f, 1};
+    bool covered = true;
+    renderer->set_ui_hook([&](Canvas2D& c) {
+        c.rect({0, 0}, {60, 60}, {1, 0, 0, 1});  // under the panel
+        if (covered) c.rect({0, 0}, {540, 960}, panel);
+        c.rect({500, 900}, {540, 960}, {0, 1, 0, 1});  // over it
+    });
+    for (int i = 0; i < 10; ++i) frame();
+    Image img = renderer->read_pixels();
+    EXPECT_EQ(img.pixel(270, 480), 0x1a3366ffu) << "the panel, not the box";
+    EXPECT_EQ(img.pixel(30, 930), 0x1a3366ffu) << "what the UI drew under it is hidden";
+    EXPECT_EQ(img.pixel(520, 20), 0x00ff00ffu) << "what the UI drew over it shows";
+    EXPECT_LE(renderer->last_frame().draw_calls, 2) << "no sky, meshes or present pass";
+    EXPECT_GT(ps->particle_count(), 10) << "particles go on under the panel";
+    covered = false;
+    frame();
+    img = renderer->read_pixels();
+    EXPECT_EQ(img.pixel(270, 480), 0x0000ffffu) << "the box shows again";
+    EXPECT_EQ(img.pixel(30, 930), 0xff0000ffu);
+}
+
+TEST(CanvasCover, OnlyAnOpaqueSquareCorneredUnclippedRectOverTheViewCovers) {
+    struct Case {
+        const char* what;
+        Vec2 min, max;
+        float alpha, radius;
+        bool clipped, covers;
+    } cases[] = {
+        {"the whole view", {0, 0}, {540, 960}, 1, 0, false, true},
+        {"larger than the view", {-10, -10}, {600, 1000}, 1, 0, false, true},
+        {"nearly opaque", {0, 0}, {540, 960}, 0.99f, 0, false, false},
+        {"rounded corners", {0, 0}, {540, 960}, 1, 12, false, false},
+        {"a pixel short", {0, 0}, {540, 959}, 1, 0, false, false},
+        {"clipped", {0, 0}, {540, 960}, 1, 0, true, false},
+    };
+    for (const Case& k : cases) {
+        Canvas2D c;
+        c.rect({10, 10}, {20, 20}, {1, 1, 1, 1});
+        if (k.clipped) c.push_clip({0, 0}, {300, 960});
+        c.rect(k.min, k.max, {1, 1, 1, k.alpha}, k.radius);
+        EXPECT_EQ(c.covers_view(), k.covers) << k.what;
+        if (k.covers) {
+            EXPECT_EQ(c.hidden_before(), 6u) << k.what;
+        }
+        c.clear();
+        EXPECT_FALSE(c.covers_view());
+        EXPECT_EQ(c.hidden_before(), 0u);
+    }
 }
 
 TEST_F(Pictures, HigherQualitySmoothsEdges) {
