@@ -1,11 +1,21 @@
 // The game executable: parses the command line, registers the game's components and runs the
 // engine loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/register_game.h"
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
+
+// What a run leaves behind is already safe when the loop ends: each preference set is written
+// through to the file at once. An optimised build therefore leaves at once, without tearing
+// down the scene, the sound device and the GL driver (tens of milliseconds the player would
+// wait for); the system reclaims all of it. Builds made for checking (debug, sanitizers) tear
+// everything down so that leak checkers see a clean end.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define CHAINROLL_QUICK_EXIT 1
+#endif
 
 int main(int argc, char** argv) {
     eng::Options options;
@@ -29,5 +39,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chainroll: %s\n", error.c_str());
         return engine.window_failed() ? 1 : 3;
     }
-    return engine.run();
+    const int rc = engine.run();
+#ifdef CHAINROLL_QUICK_EXIT
+    std::fflush(nullptr);
+    std::_Exit(rc);
+#endif
+    return rc;
 }
