@@ -4,33 +4,35 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <thread>
 
+#include "platform/anim/animation_library.h"
+#include "platform/anim/animation_system.h"
+#include "platform/anim/register_anim.h"
+#include "platform/app/app_control.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/builtin_clips.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/services.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/net/open_url.h"
-#include "platform/services/desktop_services.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
-#include "platform/audio/audio_engine.h"
-#include "platform/audio/builtin_clips.h"
-#include "platform/audio/audio_source.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/register_render.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
-#include "platform/anim/animation_library.h"
-#include "platform/anim/animation_system.h"
-#include "platform/anim/register_anim.h"
-#include "platform/app/app_control.h"
-#include "platform/core/services.h"
+#include "platform/scene_file/scene_contract.h"
+#include "platform/services/desktop_services.h"
 #include "platform/ui/register_ui.h"
 #include "platform/ui/ui_system.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
-#include "platform/scene_file/scene_contract.h"
 
 namespace eng {
 
@@ -39,7 +41,8 @@ namespace fs = std::filesystem;
 // The engine services a run provides; absent ones (no window headless) stay null.
 class EngineSystems {
 public:
-    PhysicsWorld physics;
+    // Made by start(), on a worker thread: its broadphase and pools take milliseconds to clear.
+    std::unique_ptr<PhysicsWorld> physics;
     UiSystem ui;
     AnimationLibrary animations;
     AudioEngine audio;
@@ -48,7 +51,7 @@ public:
     DesktopServices services;
 
     void provide() {
-        provide_service<PhysicsWorld>(&physics);
+        provide_service<PhysicsWorld>(physics.get());
         provide_service<UiSystem>(&ui);
         provide_service<AnimationLibrary>(&animations);
         provide_service<AudioEngine>(&audio);
@@ -83,7 +86,7 @@ Engine::Engine(Options options) : options_(std::move(options)), systems_(std::ma
 }
 
 Engine::~Engine() {
-    systems_->physics.clear();  // no contact callbacks while the scene is torn down
+    if (systems_->physics) systems_->physics->clear();  // no contact callbacks while the scene is torn down
     scene_.clear();
     systems_->withdraw();
     set_current_scene(nullptr);
@@ -96,10 +99,50 @@ static std::string default_scene_path() {
     return "scene/Game.json";
 }
 
+namespace {
+
+// What reading the scene file yields: the builder, or the message naming what is wrong.
+struct SceneRead {
+    std::unique_ptr<SceneBuilder> builder;
+    AnimationLibrary animations;
+    std::optional<RenderSettings> render_settings;
+    std::string error;
+};
+
+SceneRead read_scene(const std::string& path) {
+    SceneRead r;
+    try {
+        SceneDesc desc = load_scene_desc(path);
+        auto problems = scene_contract().check(desc);
+        if (!problems.empty()) {
+            r.error = "the scene breaks what the game looks up:";
+            for (auto& p : problems) r.error += "\n  " + p;
+            return r;
+        }
+        r.animations = AnimationLibrary::from_json(desc.animations);
+        if (desc.sections.contains("render_settings")) {
+            try {
+                r.render_settings = RenderSettings::from_json(desc.sections["render_settings"]);
+            } catch (const std::exception& e) {
+                throw SceneError(path + ": render_settings: " + e.what());
+            }
+        }
+        r.builder = std::make_unique<SceneBuilder>(std::move(desc));
+    } catch (const std::exception& e) {
+        r.error = e.what();
+    }
+    return r;
+}
+
+}  // namespace
+
 bool Engine::start(std::string& error) {
+    // OpenAL Soft reads its driver list from the environment. It is set here, before any other
+    // thread of this start exists: changing the environment is not safe while another thread
+    // reads it (the font lookup starts a process, SDL reads its hints).
+    if (options_.mode == RunMode::Offscreen) setenv("ALSOFT_DRIVERS", "null", 1);
     // Work that needs neither the scene nor the window starts first, on worker threads: the
-    // sounds are synthesised and the font's common glyphs rendered while the scene is read and
-    // the window and its GL context are made.
+    // sounds are synthesised and the font's common glyphs rendered.
     prepare_builtin_clips();
     {
         std::vector<uint32_t> printable;
@@ -114,47 +157,46 @@ bool Engine::start(std::string& error) {
     if (options_.seed) rng().seed(*options_.seed);
     prefs().open(options_.prefs_path.empty() ? Prefs::default_path() : options_.prefs_path);
 
-    std::string path = options_.scene_path.empty() ? default_scene_path() : options_.scene_path;
-    try {
-        SceneDesc desc = load_scene_desc(path);
-        auto problems = scene_contract().check(desc);
-        if (!problems.empty()) {
-            error = "the scene breaks what the game looks up:";
-            for (auto& p : problems) error += "\n  " + p;
-            return false;
-        }
-        systems_->animations = AnimationLibrary::from_json(desc.animations);
-        if (desc.sections.contains("render_settings")) {
-            try {
-                render_settings_ = RenderSettings::from_json(desc.sections["render_settings"]);
-            } catch (const std::exception& e) {
-                throw SceneError(path + ": render_settings: " + e.what());
-            }
-        }
-        builder_ = std::make_unique<SceneBuilder>(std::move(desc));
-        builder_->set_creation_order(creation_order_, creation_seed_);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    // The scene file is read and checked, the physics world made and the sound device opened
+    // on worker threads while this one opens the window and its GL context, the longest wait
+    // of a start. Each is joined before anything uses it.
+    const std::string path = options_.scene_path.empty() ? default_scene_path() : options_.scene_path;
+    auto reading = std::async(std::launch::async, [path] { return read_scene(path); });
+    auto making_physics = std::async(std::launch::async, [] { return std::make_unique<PhysicsWorld>(); });
     // Sound: a real device in a window, OpenAL's null back end offscreen, nothing headless.
-    systems_->audio.open(options_.mode == RunMode::Window      ? AudioOutput::Device
-                         : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
-                                                               : AudioOutput::Silent);
+    const AudioOutput output = options_.mode == RunMode::Window      ? AudioOutput::Device
+                               : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
+                                                                     : AudioOutput::Silent;
+    auto opening_sound = std::async(std::launch::async, [this, output] { systems_->audio.open(output); });
+
+    std::string window_error;
     if (options_.mode != RunMode::Headless) {
         WindowOptions wo;
         wo.offscreen = options_.mode == RunMode::Offscreen;
         wo.fps_cap = wo.offscreen ? 0 : 60;
         wo.vsync = !wo.offscreen;
-        std::string werr;
-        systems_->window = Window::open(wo, werr);
-        if (!systems_->window) {
-            error = "cannot open a window: " + werr;
-            window_failed_ = true;
-            return false;
-        }
+        systems_->window = Window::open(wo, window_error);
+        if (systems_->window) systems_->render = std::make_unique<RenderSystem>(systems_->window.get());
     }
-    systems_->render = std::make_unique<RenderSystem>(systems_->window.get());
+    opening_sound.get();
+    systems_->physics = making_physics.get();
+    SceneRead read = reading.get();
+    // An unusable scene is reported before a window that failed, as when they were made in turn.
+    if (!read.error.empty()) {
+        error = read.error;
+        return false;
+    }
+    if (options_.mode != RunMode::Headless && !systems_->window) {
+        error = "cannot open a window: " + window_error;
+        window_failed_ = true;
+        return false;
+    }
+    if (!systems_->render) systems_->render = std::make_unique<RenderSystem>(nullptr);
+    systems_->animations = std::move(read.animations);
+    if (read.render_settings) render_settings_ = *read.render_settings;
+    builder_ = std::move(read.builder);
+    builder_->set_creation_order(creation_order_, creation_seed_);
+
     // Store-service stand-ins. Headless nothing is drawn; no run without a window may start a
     // browser. Where nobody can press the close control (no window, or autoplay) full-screen
     // ads close themselves; offscreen a second after the control appears, so pictures show it.
@@ -181,7 +223,7 @@ bool Engine::start(std::string& error) {
 
 void Engine::load_scene() {
     systems_->ui.reset();
-    systems_->physics.clear();
+    if (systems_->physics) systems_->physics->clear();
     render_settings() = render_settings_;
     builder_->load(scene_);
     accumulator_ = 0;
@@ -206,7 +248,8 @@ void Engine::scripted_input() {
     while (next_press_ < options_.presses.size() && time().time() + 1e-6f >= options_.presses[next_press_].at) {
         auto& p = options_.presses[next_press_];
         if (!systems_->ui.press_bound(scene_, p.op))
-            log_error("--press: no control bound to " + p.op + " accepts input at " + std::to_string(time().time()) + " s");
+            log_error("--press: no control bound to " + p.op + " accepts input at " + std::to_string(time().time()) +
+                      " s");
         ++next_press_;
     }
 }
@@ -231,10 +274,18 @@ void Engine::window_events() {
     if (!w) return;
     for (const WindowEvent& e : w->poll_events()) {
         switch (e.kind) {
-            case WindowEvent::Kind::Quit: app_control().quit(); break;
-            case WindowEvent::Kind::PointerDown: input().touch_down(e.pointer, e.position); break;
-            case WindowEvent::Kind::PointerMove: input().touch_move(e.pointer, e.position); break;
-            case WindowEvent::Kind::PointerUp: input().touch_up(e.pointer, e.position); break;
+            case WindowEvent::Kind::Quit:
+                app_control().quit();
+                break;
+            case WindowEvent::Kind::PointerDown:
+                input().touch_down(e.pointer, e.position);
+                break;
+            case WindowEvent::Kind::PointerMove:
+                input().touch_move(e.pointer, e.position);
+                break;
+            case WindowEvent::Kind::PointerUp:
+                input().touch_up(e.pointer, e.position);
+                break;
             case WindowEvent::Kind::Paused:
                 paused_ = true;
                 systems_->audio.set_paused(true);
@@ -243,7 +294,8 @@ void Engine::window_events() {
                 paused_ = false;
                 systems_->audio.set_paused(false);
                 break;
-            case WindowEvent::Kind::Resized: break;
+            case WindowEvent::Kind::Resized:
+                break;
         }
     }
 }
@@ -293,7 +345,7 @@ void Engine::frame(float dt) {
         accumulator_ -= Time::k_fixed_step;
         time().set_in_fixed(true);
         scene_.run_fixed_update();
-        systems_->physics.step(Time::k_fixed_step);
+        systems_->physics->step(Time::k_fixed_step);
         time().set_in_fixed(false);
     }
 
