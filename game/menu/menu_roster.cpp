@@ -65,6 +65,7 @@ bool inside(const eng::Component* c, const eng::GameObject* root) {
 
 void Menu_Ui::reset_unlock_seen_flags() {
     if (stored(keys::bestrec) != 0) return;
+    eng::Prefs::Batch together(eng::prefs());  // one write of the file, not fifteen
     for (int n = 1; n <= 15; ++n) eng::prefs().set_int(keys::chk(n), 0);
 }
 

@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/log.h"
 
@@ -97,7 +96,17 @@ void Prefs::set_int(std::string_view key, int32_t value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;  // the file already says so
     values_[std::string(key)] = value;
+    if (batch_depth_ > 0) {
+        batch_changed_ = true;
+        return;
+    }
     if (!path_.empty()) last_write_ok_ = write_file();
+}
+
+Prefs::Batch::~Batch() {
+    if (--prefs_.batch_depth_ > 0 || !prefs_.batch_changed_) return;
+    prefs_.batch_changed_ = false;
+    if (!prefs_.path_.empty()) prefs_.last_write_ok_ = prefs_.write_file();
 }
 
 // Whole-file write: temporary file in the same folder, fsync, rename over, fsync the folder.
