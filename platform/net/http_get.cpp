@@ -1,7 +1,5 @@
 #include "platform/net/http_get.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net/curl_library.h"
 #include "platform/net/web_address.h"
 
 namespace eng {
@@ -64,42 +63,58 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void fetch(HttpGet::Shared& s) {
-    CURL* c = curl_easy_init();
+    // The first request loads libcurl here, off the main thread; without it the request fails
+    // like any other network failure and the game goes on.
+    const CurlLibrary* api = curl_library(&s.error);
+    if (!api) return;
+    CURL* c = api->easy_init();
     if (!c) {
         s.error = "the HTTP library could not start";
         return;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.timeout_ms);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.timeout_ms);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "chainroll/" CHAINROLL_VERSION);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &s);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s);
+    // A runtime libcurl older than the headers may not know an option; the protocol limits
+    // among them are what keeps a redirect away from file: and the like, so any refused
+    // option fails the request rather than fetching without it.
+    CURLcode rc = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK) rc = api->easy_setopt(c, option, value);
+    };
+    set(CURLOPT_URL, s.url.c_str());
+    set(CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
+    set(CURLOPT_TIMEOUT_MS, s.timeout_ms);
+    set(CURLOPT_CONNECTTIMEOUT_MS, s.timeout_ms);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_USERAGENT, "chainroll/" CHAINROLL_VERSION);
+    set(CURLOPT_ERRORBUFFER, errbuf);
+    set(CURLOPT_WRITEFUNCTION, on_body);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&s));
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, on_progress);
+    set(CURLOPT_XFERINFODATA, static_cast<void*>(&s));
+    if (rc != CURLE_OK) {
+        s.error = std::string("the HTTP library refused a setting: ") + api->easy_strerror(rc);
+        api->easy_cleanup(c);
+        return;
+    }
 
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &s.status);
+    rc = api->easy_perform(c);
+    api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &s.status);
     if (rc != CURLE_OK) {
         if (s.too_large)
             s.error = "the answer is larger than the request allows";
         else
-            s.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+            s.error = errbuf[0] ? errbuf : api->easy_strerror(rc);
         s.body.clear();
     } else if (s.status < 200 || s.status > 299) {
         s.error = "the server answered " + std::to_string(s.status);
     } else {
         s.succeeded = true;
     }
-    curl_easy_cleanup(c);
+    api->easy_cleanup(c);
 }
 
 }  // namespace
@@ -132,12 +147,7 @@ void HttpGet::start(std::string url, float timeout_seconds) {
         return;
     }
 
-    // libcurl's global set-up is not thread-safe: do it once, here on the main thread.
-    static std::once_flag curl_ready;
-    std::call_once(curl_ready, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        static ExitGuard guard;
-    });
+    static ExitGuard guard;  // at exit, stops the workers before the libraries they use go
     Workers& w = workers();
     {
         std::lock_guard lock(w.m);
