@@ -128,8 +128,14 @@ struct RenderSystem::Gpu {
     bool gles = false;
     int max_samples = 0;
 
+    // Programs are compiled at their first use, so a first frame that shows only the screen
+    // UI (the loading screen) waits for the UI's program alone.
     struct Program {
+        const char* vs = nullptr;
+        const char* fs = nullptr;
+        const char* name = "";
         GLuint id = 0;
+        bool tried = false;
         std::unordered_map<std::string, GLint> uniforms;
         GLint u(const gl::Api& gl, const char* name) {
             auto it = uniforms.find(name);
@@ -171,9 +177,26 @@ struct RenderSystem::Gpu {
     // present programs; GLES into a renderbuffer, presented by blits.
     GLuint color_tex = 0;
     GLenum color_tex_target = 0;
-    int color_tex_samples = 0;  // as made: a driver may give more samples than asked for
-    bool draw_present = true;   // tests turn it off to compare with the blits
-    bool present_by_drawing() const { return draw_present && present.id && present_ms.id && gl.TexImage2DMultisample; }
+    int color_tex_samples = 0;      // as made: a driver may give more samples than asked for
+    bool draw_present = true;       // tests turn it off to compare with the blits
+    bool present_possible = false;  // desktop GL with multisampled textures
+    bool present_by_drawing() {
+        if (!draw_present || !present_possible) return false;
+        if (!prepare(present) || !prepare(present_ms)) present_possible = false;  // blits instead
+        return present_possible;
+    }
+    // Compiles the program at its first use; false (reported once) when it does not compile,
+    // and what it draws is then left out.
+    bool prepare(Program& p) {
+        if (!p.tried) {
+            p.tried = true;
+            std::string error;
+            p.id = compile(p.vs, p.fs, p.name, error);
+            if (!p.id) log_error("render: " + error + "; what it draws is left out");
+        }
+        return p.id != 0;
+    }
+    void use(Program& p) { gl.UseProgram(prepare(p) ? p.id : 0); }
     // GLES resolves multisampling only into a buffer of the same place and format: the
     // view is resolved here first, then copied into the letterboxed window.
     GLuint resolve_fbo = 0, resolve_rb = 0;
@@ -250,27 +273,19 @@ bool RenderSystem::Gpu::init(bool is_gles, std::string& error) {
         error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
         return false;
     }
-    struct {
-        Program* p;
-        const char *vs, *fs, *name;
-    } programs[] = {
-        {&sky, shaders::sky_vs, shaders::sky_fs, "sky"},
-        {&lit, shaders::lit_vs, shaders::lit_fs, "lit"},
-        {&particle, shaders::particle_vs, shaders::particle_fs, "particle"},
-        {&trail, shaders::trail_vs, shaders::trail_fs, "trail"},
-        {&text, shaders::text_vs, shaders::text_fs, "text"},
-        {&ui, shaders::ui_vs, shaders::ui_fs, "ui"},
+    auto set = [](Program& p, const char* vs, const char* fs, const char* name) {
+        p.vs = vs, p.fs = fs, p.name = name;
     };
-    for (auto& p : programs) {
-        p.p->id = compile(p.vs, p.fs, p.name, error);
-        if (!p.p->id) return false;
-    }
-    if (!gles && gl.TexImage2DMultisample) {
-        // Without them the view is presented by blits, as on GLES.
-        std::string ignored;
-        present.id = compile(shaders::present_vs, shaders::present_fs, "present", ignored);
-        present_ms.id = compile(shaders::present_vs, shaders::present_ms_fs, "present_ms", ignored);
-    }
+    set(sky, shaders::sky_vs, shaders::sky_fs, "sky");
+    set(lit, shaders::lit_vs, shaders::lit_fs, "lit");
+    set(particle, shaders::particle_vs, shaders::particle_fs, "particle");
+    set(trail, shaders::trail_vs, shaders::trail_fs, "trail");
+    set(text, shaders::text_vs, shaders::text_fs, "text");
+    set(ui, shaders::ui_vs, shaders::ui_fs, "ui");
+    set(present, shaders::present_vs, shaders::present_fs, "present");
+    set(present_ms, shaders::present_vs, shaders::present_ms_fs, "present_ms");
+    // Without multisampled textures the view is presented by blits, as on GLES.
+    present_possible = !gles && gl.TexImage2DMultisample;
     gl.GetIntegerv(GL_MAX_SAMPLES, &max_samples);
 
     gl.GenVertexArrays(1, &empty_vao);
@@ -611,7 +626,7 @@ void RenderSystem::draw(Scene& scene) {
         gl.Disable(GL_CULL_FACE);
         const bool ms = g.fb_samples > 0;
         Gpu::Program& p = ms ? g.present_ms : g.present;
-        gl.UseProgram(p.id);
+        g.use(p);
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(g.color_tex_target, g.color_tex);
         gl.Uniform1i(p.u(gl, "u_view"), 0);
@@ -713,7 +728,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
-    gl.UseProgram(g.sky.id);
+    g.use(g.sky);
     Mat4 inv = glm::inverse(vp);
     gl.UniformMatrix4fv(g.sky.u(gl, "u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
     Color top = cam.background_color;
@@ -919,7 +934,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
         }
 
         Gpu::Program& lit = g.lit;
-        gl.UseProgram(lit.id);
+        g.use(lit);
         gl.UniformMatrix4fv(lit.u(gl, "u_view_proj"), 1, GL_FALSE, &vp[0][0]);
         gl.Uniform3f(lit.u(gl, "u_light_dir"), light_dir.x, light_dir.y, light_dir.z);
         gl.Uniform3f(lit.u(gl, "u_light_color"), light_col.x, light_col.y, light_col.z);
@@ -997,7 +1012,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
     for (int additive = 0; additive < 2; ++additive) {
         auto& verts = g.trail_vertices[additive];
         if (verts.empty()) continue;
-        gl.UseProgram(g.trail.id);
+        g.use(g.trail);
         gl.UniformMatrix4fv(g.trail.u(gl, "u_view_proj"), 1, GL_FALSE, &vp[0][0]);
         gl.Uniform3f(g.trail.u(gl, "u_camera_pos"), cam_pos.x, cam_pos.y, cam_pos.z);
         gl.Uniform4f(g.trail.u(gl, "u_fog"), fog.x, fog.y, fog.z, fog.w);
@@ -1012,7 +1027,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
 
     // Particles, one instanced draw per system.
     if (!systems.empty()) {
-        gl.UseProgram(g.particle.id);
+        g.use(g.particle);
         gl.UniformMatrix4fv(g.particle.u(gl, "u_view_proj"), 1, GL_FALSE, &vp[0][0]);
         gl.Uniform3f(g.particle.u(gl, "u_cam_right"), cam_right.x, cam_right.y, cam_right.z);
         gl.Uniform3f(g.particle.u(gl, "u_cam_up"), cam_up.x, cam_up.y, cam_up.z);
@@ -1052,7 +1067,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
 
     // 3D text, all in one draw.
     if (!g.text_vertices.empty()) {
-        gl.UseProgram(g.text.id);
+        g.use(g.text);
         gl.UniformMatrix4fv(g.text.u(gl, "u_view_proj"), 1, GL_FALSE, &vp[0][0]);
         gl.Uniform1f(g.text.u(gl, "u_spread"), static_cast<float>(FontAtlas::k_spread));
         gl.Uniform1i(g.text.u(gl, "u_tex"), 0);
@@ -1080,7 +1095,7 @@ void RenderSystem::draw_canvas(const Canvas2D& c) {
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.UseProgram(g.ui.id);
+    g.use(g.ui);
     gl.Uniform2f(g.ui.u(gl, "u_view"), k_view_width, k_view_height);
     gl.Uniform1i(g.ui.u(gl, "u_tex"), 0);
     gl.ActiveTexture(GL_TEXTURE0);
