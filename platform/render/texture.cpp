@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace eng {
@@ -55,7 +57,10 @@ std::unique_ptr<Texture> make_named(std::string_view name) {
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(width), height_(height), format_(format), id_(g_next_texture_id++) {
-    pixels_.assign(static_cast<size_t>(width) * height * bytes_per_pixel(), 0);
+    const size_t bytes = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
+                         static_cast<size_t>(bytes_per_pixel());
+    pixels_.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(bytes, 1), 1)));
+    if (!pixels_) throw std::bad_alloc();
 }
 
 const Texture* named_texture(std::string_view name) {

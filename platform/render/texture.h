@@ -3,8 +3,9 @@
 // them with no GL context. Row 0 is the top row of the image.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace eng {
 
@@ -28,9 +29,9 @@ public:
     // Wrap (tiling materials) instead of clamping to the edge.
     bool repeat = false;
 
-    const uint8_t* pixels() const { return pixels_.data(); }
+    const uint8_t* pixels() const { return pixels_.get(); }
     // Writable pixels; call touch() after changing them.
-    uint8_t* mutable_pixels() { return pixels_.data(); }
+    uint8_t* mutable_pixels() { return pixels_.get(); }
     void touch() { ++version_; }
     uint64_t version() const { return version_; }
     // Unique for the process; the back end keys its GPU copies by it.
@@ -39,7 +40,11 @@ public:
 private:
     int width_, height_;
     TextureFormat format_;
-    std::vector<uint8_t> pixels_;
+    // Zeroed by the allocator (calloc): a big atlas costs no memory until rows are written.
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], Free> pixels_;
     uint64_t version_ = 1;
     uint64_t id_;
 };
