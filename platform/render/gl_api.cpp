@@ -27,6 +27,9 @@ bool load(Api& api, const char** missing) {
     ok &= get(api.BlitFramebuffer, "glBlitFramebuffer", missing);
     ok &= get(api.FramebufferTexture2D, "glFramebufferTexture2D", missing);
     get(api.TexImage2DMultisample, "glTexImage2DMultisample", nullptr);  // optional
+    get(api.GetProgramBinary, "glGetProgramBinary", nullptr);            // optional, as the two below
+    get(api.ProgramBinary, "glProgramBinary", nullptr);
+    get(api.ProgramParameteri, "glProgramParameteri", nullptr);
     ok &= get(api.BufferData, "glBufferData", missing);
     ok &= get(api.BufferSubData, "glBufferSubData", missing);
     ok &= get(api.CheckFramebufferStatus, "glCheckFramebufferStatus", missing);

@@ -21,6 +21,10 @@ struct Api {
     PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
     // Desktop GL 3.2 and GLES 3.1; may be null (GLES 3.0).
     PFNGLTEXIMAGE2DMULTISAMPLEPROC TexImage2DMultisample = nullptr;
+    // Program binaries (GL 4.1, GL_ARB_get_program_binary, GLES 3.0); may be null.
+    PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+    PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+    PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;

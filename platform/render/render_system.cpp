@@ -18,6 +18,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/program_cache.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
@@ -31,6 +32,12 @@
 namespace eng {
 
 namespace {
+
+std::string& program_cache_dir_setting() {
+    static std::string dir = ProgramCache::default_dir();
+    return dir;
+}
+const std::string& program_cache_dir() { return program_cache_dir_setting(); }
 
 enum class Blend { Opaque, Alpha, Additive };
 
@@ -126,6 +133,8 @@ struct Frustum {
 struct RenderSystem::Gpu {
     gl::Api gl;
     bool gles = false;
+    std::string driver;  // vendor, renderer and version: part of a stored program's key
+    ProgramCache programs;
     int max_samples = 0;
 
     // Programs are compiled at their first use, so a first frame that shows only the screen
@@ -225,6 +234,12 @@ struct RenderSystem::Gpu {
 GLuint RenderSystem::Gpu::compile(const char* vs, const char* fs, const char* name, std::string& error) {
     const char* header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const uint64_t key = ProgramCache::key(driver, header, vs, fs);
+    if (programs.enabled(gl)) {
+        GLuint stored = gl.CreateProgram();
+        if (programs.load(gl, stored, key)) return stored;
+        gl.DeleteProgram(stored);
+    }
     auto stage = [&](GLenum type, const char* src) -> GLuint {
         GLuint s = gl.CreateShader(type);
         const char* parts[2] = {header, src};
@@ -251,6 +266,7 @@ GLuint RenderSystem::Gpu::compile(const char* vs, const char* fs, const char* na
     GLuint p = gl.CreateProgram();
     gl.AttachShader(p, v);
     gl.AttachShader(p, f);
+    programs.prepare_link(gl, p);
     gl.LinkProgram(p);
     gl.DeleteShader(v);
     gl.DeleteShader(f);
@@ -263,6 +279,7 @@ GLuint RenderSystem::Gpu::compile(const char* vs, const char* fs, const char* na
         gl.DeleteProgram(p);
         return 0;
     }
+    programs.store(gl, p, key);
     return p;
 }
 
@@ -273,6 +290,12 @@ bool RenderSystem::Gpu::init(bool is_gles, std::string& error) {
         error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
         return false;
     }
+    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const char* text = reinterpret_cast<const char*>(gl.GetString(what));
+        driver += text ? text : "?";
+        driver += '\n';
+    }
+    programs = ProgramCache(program_cache_dir());
     auto set = [](Program& p, const char* vs, const char* fs, const char* name) {
         p.vs = vs, p.fs = fs, p.name = name;
     };
@@ -549,6 +572,8 @@ RenderSystem::~RenderSystem() {
 }
 
 bool RenderSystem::has_gpu() const { return gpu_ != nullptr; }
+
+void RenderSystem::set_program_cache_dir(std::string dir) { program_cache_dir_setting() = std::move(dir); }
 
 void RenderSystem::set_cpu_mipmaps(bool on) {
     if (gpu_) gpu_->cpu_mipmaps = on;

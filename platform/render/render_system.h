@@ -36,6 +36,9 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    // Where linked shader programs are kept between runs (see program_cache.h), for the
+    // renderers made after the call; "" keeps none. Default: the user's cache folder.
+    static void set_program_cache_dir(std::string dir);
     bool has_gpu() const;
     // Draws the frame into the window's back buffer (the caller swaps).
     void draw(Scene& scene);

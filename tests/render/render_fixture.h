@@ -23,6 +23,8 @@ namespace test {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every test compiles its programs (a test of the stored ones sets its own folder).
+        eng::RenderSystem::set_program_cache_dir("");
         eng::set_current_scene(&scene);
         eng::time().reset();
         eng::QualitySettings::reset();
