@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_painter.h"
@@ -118,8 +119,31 @@ void UiSystem::update(Scene& scene, Input& input) {
     for (UiButton* b : clicked) b->press();
 }
 
+namespace {
+
+// An opaque plain fill over the whole view (a loading screen) hides everything drawn before it.
+bool covers_view(const UiNode& n) {
+    const auto* img = n.object->get_component<UiImage>();
+    if (!img || !img->enabled() || img->sprite || img->corner_radius > 0 || img->fill_amount < 1) return false;
+    if (img->color().a * n.group.alpha < 1) return false;
+    const Rect r = n.layout.screen();
+    return r.min.x <= 0 && r.min.y <= 0 && r.max.x >= k_reference_view.x && r.max.y >= k_reference_view.y;
+}
+
+}  // namespace
+
 void UiSystem::draw(const Scene& scene, UiPainter& painter) const {
-    for (const UiNode& n : collect_ui(scene, {.feedback = true, .skip_invisible = true})) {
+    const std::vector<UiNode> nodes = collect_ui(scene, {.feedback = true, .skip_invisible = true});
+    // What lies under an opaque panel over the whole view is neither seen nor recorded (its
+    // pictures are not even decoded).
+    size_t first = 0;
+    for (size_t i = nodes.size(); i-- > 0;)
+        if (covers_view(nodes[i])) {
+            first = i;
+            break;
+        }
+    for (size_t i = first; i < nodes.size(); ++i) {
+        const UiNode& n = nodes[i];
         const float a = n.group.alpha;
         const Rect r = n.layout.screen();
         const Vec2 s = n.layout.to_view.scale;

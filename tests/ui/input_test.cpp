@@ -234,6 +234,33 @@ TEST(UiDraw, GroupAlphaMultipliesDownTheTreeAndZeroHidesTheSubtree) {
     EXPECT_TRUE(p.drawn.empty());
 }
 
+TEST(UiDraw, AnOpaquePanelOverTheWholeViewHidesWhatLiesUnderIt) {
+    UiWorld w;
+    w.element("Menu", {.5f, .5f}, {0, 0}, {200, 100})->add_component<UiText>()->set_text("Play");
+    GameObject* panel = w.element("Loading", {.5f, .5f}, {0, 0}, {540, 960});
+    auto* bg = panel->add_component<UiImage>();
+    bg->set_color({0.1f, 0.2f, 0.3f, 1});
+    w.element("Label", {.5f, .5f}, {0, 0}, {300, 60}, panel)->add_component<UiText>()->set_text("Loading...");
+    uitest::RecordingPainter p;
+    w.ui.draw(w.scene, p);
+    ASSERT_EQ(p.drawn.size(), 2u) << "the menu under the panel is left out";
+    EXPECT_EQ(p.drawn[0].kind, uitest::Drawn::Fill);
+    EXPECT_EQ(p.drawn[1].text, "Loading...");
+    // A panel that lets anything through hides nothing.
+    for (auto see_through : {+[](UiImage* i) {
+                                 i->set_color({0.1f, 0.2f, 0.3f, 0.9f});
+                             },
+                             +[](UiImage* i) { i->corner_radius = 8; }, +[](UiImage* i) { i->fill_amount = 0.99f; }}) {
+        UiImage* img = w.element("Panel", {.5f, .5f}, {0, 0}, {540, 960})->add_component<UiImage>();
+        panel->set_active(false);
+        see_through(img);
+        p.drawn.clear();
+        w.ui.draw(w.scene, p);
+        EXPECT_EQ(p.drawn.front().text, "Play");
+        img->game_object()->set_active(false);
+    }
+}
+
 TEST(UiDraw, HeldButtonShrinksAndFillAmountClipsTheMeter) {
     UiWorld w;
     UiButton* b = w.button("Play", {.5f, .5f}, {0, 0}, {200, 100});
