@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/audio/builtin_clips.h"
+#include "platform/audio/pcm16.h"
 #include "platform/core/log.h"
 
 namespace eng {
@@ -20,14 +21,20 @@ struct AudioEngine::Device {
 AudioEngine::AudioEngine() {
     static uint64_t next_instance = 1;
     instance_ = next_instance++;
+    // The built-in clips are known by name from the start; their content arrives when made.
+    for (int i = 0; i < static_cast<int>(k_builtin_clip_names.size()); ++i) {
+        auto s = std::make_unique<ClipSlot>();
+        s->name = std::string(k_builtin_clip_names[static_cast<size_t>(i)]);
+        s->builtin = i;
+        clips_.push_back(std::move(s));
+    }
 }
 
 AudioEngine::~AudioEngine() { close(); }
 
 bool AudioEngine::open(AudioOutput output) {
     close();
-    // The built-in clips are being made on worker threads; they join the engine when ready
-    // (see load_builtins), so opening never waits for them.
+    // The built-in clips are made on worker threads; opening never waits for them.
     prepare_builtin_clips();
     if (output == AudioOutput::Silent) return false;
 
@@ -49,11 +56,12 @@ bool AudioEngine::open(AudioOutput output) {
     if (const ALCchar* n = alcGetString(dev->device, ALC_DEVICE_SPECIFIER)) device_name_ = n;
     device_ = std::move(dev);
 
-    for (auto& c : clips_) upload(*c);
-    // Voices made before the device opened get their sources now.
+    // Voices made before the device opened get their sources now; clips go to the device
+    // when first played.
     for (auto& [id, v] : voices_) {
         v.source = make_source();
         v.playing = false;  // what played silently does not carry over into the device
+        v.waiting = false;
         if (!v.source) continue;
         alSourcef(v.source, AL_GAIN, v.gain);
         alSourcef(v.source, AL_PITCH, v.pitch);
@@ -71,8 +79,11 @@ void AudioEngine::close() {
         alDeleteSources(1, &v.source);
         v.source = 0;
     }
-    for (auto& [name, buf] : buffers_) alDeleteBuffers(1, &buf);
-    buffers_.clear();
+    for (auto& c : clips_) {
+        if (c->buffer) alDeleteBuffers(1, &c->buffer);
+        c->buffer = 0;
+        c->upload_failed = false;
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(device_->context);
     alcCloseDevice(device_->device);
@@ -82,37 +93,36 @@ void AudioEngine::close() {
 
 bool AudioEngine::has_device() const { return device_ != nullptr; }
 
-// The built-in clips join at the first moment something needs a clip (waiting for the
-// synthesis then, if it is still running), or at the first frame after they are ready. Every
-// path that adds or looks up a clip comes here first, so they are always the first clips, as
-// when they were loaded at open.
-void AudioEngine::load_builtins() const {
-    if (builtins_loaded_) return;
-    builtins_loaded_ = true;
-    auto* self = const_cast<AudioEngine*>(this);  // clip() is const; the engine itself is not
-    for (const AudioClip& c : builtin_clips()) {
-        self->clips_.push_back(std::make_unique<AudioClip>(c));
-        if (device_) self->upload(*self->clips_.back());
-    }
-}
-
-void AudioEngine::add_clip(AudioClip clip) {
-    load_builtins();
-    for (auto it = clips_.begin(); it != clips_.end(); ++it)
-        if ((*it)->name == clip.name) {
-            forget_clip(it->get());
-            clips_.erase(it);
-            break;
-        }
-    clips_.push_back(std::make_unique<AudioClip>(std::move(clip)));
-    if (device_) upload(*clips_.back());
-}
-
-const AudioClip* AudioEngine::clip(std::string_view name) const {
-    load_builtins();
+AudioEngine::ClipSlot* AudioEngine::find_slot(std::string_view name) const {
     for (auto& c : clips_)
         if (c->name == name) return c.get();
     return nullptr;
+}
+
+const AudioClip* AudioEngine::made(ClipSlot& s) {
+    if (!s.data && s.builtin >= 0) s.data = builtin_clip_if_made(s.builtin);
+    return s.data;
+}
+
+void AudioEngine::add_clip(AudioClip clip) {
+    ClipSlot* s = find_slot(clip.name);
+    if (s) {
+        forget_clip(*s);
+    } else {
+        clips_.push_back(std::make_unique<ClipSlot>());
+        s = clips_.back().get();
+        s->name = clip.name;
+    }
+    s->owned = std::make_unique<AudioClip>(std::move(clip));
+    s->data = s->owned.get();
+    s->builtin = -1;
+}
+
+const AudioClip* AudioEngine::clip(std::string_view name) const {
+    ClipSlot* s = find_slot(name);
+    if (!s) return nullptr;
+    if (!made(*s)) s->data = wait_builtin_clip(s->builtin);
+    return s->data;
 }
 
 VoiceId AudioEngine::create_voice() {
@@ -136,32 +146,47 @@ void AudioEngine::destroy_voice(VoiceId id) {
 bool AudioEngine::play(VoiceId id, std::string_view clip_name) {
     Voice* v = find(id);
     if (!v) return false;
-    const AudioClip* c = clip(clip_name);
-    if (!c) {
+    ClipSlot* s = find_slot(clip_name);
+    if (!s) {
         stop(id);
         return false;
     }
-    v->clip = c;
+    v->slot = s;
     v->position = 0;
     v->playing = true;
-    if (v->source) {
-        alSourceStop(v->source);
-        auto buf = buffers_.find(c->name);
-        alSourcei(v->source, AL_BUFFER, buf == buffers_.end() ? 0 : static_cast<ALint>(buf->second));
-        alSourcef(v->source, AL_GAIN, v->gain);
-        alSourcef(v->source, AL_PITCH, v->pitch);
-        alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
-        alSourceRewind(v->source);
-        // While paused the voice waits; set_paused(false) starts it.
-        if (!paused_) alSourcePlay(v->source);
+    // An effect still being made is waited for (a few milliseconds, and only in the first
+    // moments of the process), so a one-shot sounds when asked and ends on time; the music is
+    // not, and starts as soon as it is made.
+    if (!made(*s) && builtin_clip_is_quick(s->builtin)) s->data = wait_builtin_clip(s->builtin);
+    if (s->data) {
+        start(*v);
+    } else {
+        v->waiting = true;  // update() starts it once the clip is made
+        if (v->source) alSourceStop(v->source);
     }
     return true;
+}
+
+void AudioEngine::start(Voice& v) {
+    v.waiting = false;
+    v.position = 0;
+    if (v.source) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer_for(*v.slot)));
+        alSourcef(v.source, AL_GAIN, v.gain);
+        alSourcef(v.source, AL_PITCH, v.pitch);
+        alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+        alSourceRewind(v.source);
+        // While paused the voice waits; set_paused(false) starts it.
+        if (!paused_) alSourcePlay(v.source);
+    }
 }
 
 void AudioEngine::stop(VoiceId id) {
     Voice* v = find(id);
     if (!v) return;
     v->playing = false;
+    v->waiting = false;
     v->position = 0;
     if (v->source) alSourceStop(v->source);
 }
@@ -169,7 +194,7 @@ void AudioEngine::stop(VoiceId id) {
 bool AudioEngine::is_playing(VoiceId id) const {
     const Voice* v = find(id);
     if (!v || !v->playing) return false;
-    if (!v->source || paused_) return true;
+    if (!v->source || paused_ || v->waiting) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -210,7 +235,7 @@ void AudioEngine::set_paused(bool p) {
     if (p == paused_) return;
     paused_ = p;
     for (auto& [id, v] : voices_) {
-        if (!v.source || !v.playing) continue;
+        if (!v.source || !v.playing || v.waiting) continue;
         if (p) {
             ALint state = AL_STOPPED;
             alGetSourcei(v.source, AL_SOURCE_STATE, &state);
@@ -225,17 +250,19 @@ void AudioEngine::set_paused(bool p) {
 }
 
 void AudioEngine::update(float real_dt) {
-    if (!builtins_loaded_ && builtin_clips_ready()) load_builtins();
+    // Voices waiting for a clip still being made start as soon as it is (held if paused).
+    for (auto& [id, v] : voices_)
+        if (v.waiting && made(*v.slot)) start(v);
     if (paused_ || !(real_dt > 0)) return;
     for (auto& [id, v] : voices_) {
-        if (!v.playing) continue;
+        if (!v.playing || v.waiting) continue;
         if (v.source) {
             ALint state = AL_STOPPED;
             alGetSourcei(v.source, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED) v.playing = false;
             continue;
         }
-        const double length = v.clip ? v.clip->duration() : 0.0;
+        const double length = v.slot && v.slot->data ? v.slot->data->duration() : 0.0;
         v.position += static_cast<double>(real_dt) * v.pitch;
         if (v.position < length) continue;
         if (v.loop && length > 0)
@@ -259,32 +286,37 @@ void AudioEngine::apply_listener_gain() {
     if (device_) alListenerf(AL_GAIN, master_muted_ ? 0.f : master_volume_);
 }
 
-void AudioEngine::forget_clip(const AudioClip* c) {
+void AudioEngine::forget_clip(ClipSlot& s) {
     for (auto& [id, v] : voices_) {
-        if (v.clip != c) continue;
+        if (v.slot != &s) continue;
         stop(id);
-        v.clip = nullptr;
+        v.slot = nullptr;
         if (v.source) alSourcei(v.source, AL_BUFFER, 0);
     }
-    if (auto it = buffers_.find(c->name); it != buffers_.end()) {
-        alDeleteBuffers(1, &it->second);
-        buffers_.erase(it);
-    }
+    if (s.buffer) alDeleteBuffers(1, &s.buffer);
+    s.buffer = 0;
+    s.upload_failed = false;
 }
 
-void AudioEngine::upload(const AudioClip& c) {
-    std::vector<int16_t> pcm(c.samples.size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(c.samples[i], -1.f, 1.f) * 32767.f));
+uint32_t AudioEngine::buffer_for(ClipSlot& s) {
+    if (s.buffer || s.upload_failed || !device_ || !s.data) return s.buffer;
+    const AudioClip& c = *s.data;
+    // Built-in clips come converted from their worker; an added one is converted here.
+    std::vector<int16_t> converted;
+    if (c.pcm.size() != c.samples.size()) converted = to_pcm16(c.samples);
+    const std::vector<int16_t>& pcm = converted.empty() ? c.pcm : converted;
     ALuint buf = 0;
+    alGetError();
     alGenBuffers(1, &buf);
     alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), c.sample_rate);
     if (alGetError() != AL_NO_ERROR) {
         log_error("audio: could not load the clip '" + c.name + "'");
         alDeleteBuffers(1, &buf);
-        return;
+        s.upload_failed = true;
+        return 0;
     }
-    buffers_[c.name] = buf;
+    s.buffer = buf;
+    return buf;
 }
 
 uint32_t AudioEngine::make_source() {

@@ -5,7 +5,14 @@
 // and keeps the same bookkeeping, so a voice is "playing" for its clip's length either way.
 // The silent clock advances only through update(), which the application calls once a frame.
 //
-// All calls are made on the main thread.
+// The built-in clips are being synthesised on worker threads when the engine starts. A voice
+// told to play the music before it is made reads as playing and starts it, from its beginning,
+// at the first update() after it is made, so no call waits for the music; an effect not made
+// yet is waited for (it is made first, in milliseconds). A clip goes to the device the first
+// time a voice plays it there.
+//
+// One thread at a time calls the engine (the main thread, or a worker that opens it while the
+// main thread leaves it alone).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,9 +41,9 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Opens the output; the built-in clips follow as soon as they are made (a clip asked for
-    // earlier waits for them). Returns whether a device is in use; false
-    // means the engine runs silently (which is not an error: nothing else changes).
+    // Opens the output and starts the built-in clips' synthesis if nobody did. Returns whether
+    // a device is in use; false means the engine runs silently (which is not an error: nothing
+    // else changes).
     bool open(AudioOutput output);
     void close();
     bool has_device() const;
@@ -46,13 +53,15 @@ public:
     const std::string& device_name() const { return device_name_; }
 
     // Clips by name; add_clip replaces a clip of the same name (voices playing it stop).
+    // clip() of a built-in clip still being made waits for that clip alone.
     void add_clip(AudioClip clip);
     const AudioClip* clip(std::string_view name) const;
 
     // Voices. An unknown id is ignored (reads as stopped), so a stale id is harmless.
     VoiceId create_voice();
     void destroy_voice(VoiceId v);
-    // Starts the named clip from its beginning; false (and stopped) if there is no such clip.
+    // Starts the named clip from its beginning (or as soon as it is made, see above); false
+    // (and stopped) if there is no such clip.
     bool play(VoiceId v, std::string_view clip);
     void stop(VoiceId v);
     bool is_playing(VoiceId v) const;
@@ -77,29 +86,41 @@ public:
     void update(float real_dt);
 
 private:
+    // A clip the engine knows by name. Never removed (add_clip replaces its content), so voices
+    // may point at it.
+    struct ClipSlot {
+        std::string name;
+        const AudioClip* data = nullptr;   // null while a built-in clip is still being made
+        int builtin = -1;                  // index among the built-in clips, -1 for added ones
+        std::unique_ptr<AudioClip> owned;  // an added clip
+        uint32_t buffer = 0;               // OpenAL buffer, made at the first play on a device
+        bool upload_failed = false;        // reported once, not tried again on this device
+    };
     struct Voice {
         uint32_t source = 0;  // OpenAL source name, 0 when silent
-        const AudioClip* clip = nullptr;
+        ClipSlot* slot = nullptr;
         float gain = 1, pitch = 1;
         bool loop = false;
         bool playing = false;
-        double position = 0;  // seconds into the clip (silent bookkeeping)
+        bool waiting = false;  // playing, but its clip is not made yet: update() starts it
+        double position = 0;   // seconds into the clip (silent bookkeeping)
     };
     struct Device;
 
     Voice* find(VoiceId v);
     const Voice* find(VoiceId v) const;
+    ClipSlot* find_slot(std::string_view name) const;
+    // The slot's clip if it is made (never waits).
+    static const AudioClip* made(ClipSlot& s);
+    void start(Voice& v);  // the voice's clip is made: plays it from its beginning
     void apply_listener_gain();
-    void forget_clip(const AudioClip* clip);  // stops its voices and frees its buffer
-    void upload(const AudioClip& clip);
-    void load_builtins() const;
+    void forget_clip(ClipSlot& s);  // stops its voices and frees its buffer
+    uint32_t buffer_for(ClipSlot& s);
     uint32_t make_source();
 
     std::unique_ptr<Device> device_;
     std::string device_name_ = "silent";
-    std::vector<std::unique_ptr<AudioClip>> clips_;
-    mutable bool builtins_loaded_ = false;
-    std::unordered_map<std::string, uint32_t> buffers_;  // clip name -> OpenAL buffer
+    std::vector<std::unique_ptr<ClipSlot>> clips_;
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_id_ = 1;
     uint64_t instance_;

@@ -1,59 +1,98 @@
 #include "platform/audio/builtin_clips.h"
 
-#include <chrono>
+#include <atomic>
 #include <future>
 
 #include "platform/audio/music_track.h"
+#include "platform/audio/pcm16.h"
 #include "platform/audio/sound_effects.h"
 
 namespace eng {
 
 namespace {
 
-// The synthesis is pure (each sound has its own noise seed), so it may run anywhere.
-std::vector<AudioClip> make_effects() {
-    std::vector<AudioClip> c;
-    for (const char* name : {"pop", "explosion", "jump", "gate", "lose", "gain", "win", "click"})
-        c.push_back(make_sound_effect(name));
-    return c;
-}
+constexpr int k_count = static_cast<int>(k_builtin_clip_names.size());
+constexpr int k_music = k_count - 1;
+static_assert(k_builtin_clip_names[k_music] == "music");
 
-struct Synthesis {
-    std::shared_future<std::vector<AudioClip>> effects;
-    std::shared_future<AudioClip> music;
+// The synthesis is pure (each sound has its own noise seed), so it may run anywhere. Each
+// worker writes only its own clips, each once, and publishes it through its flag; nobody else
+// touches a clip before its flag is set.
+class Synthesis {
+public:
+    Synthesis() {
+        effects_ = std::async(std::launch::async, [this] {
+            for (int i = 0; i < k_count; ++i)
+                if (i != k_music) make(i);
+        });
+        music_ = std::async(std::launch::async, [this] { make(k_music); });
+    }
+
+    const AudioClip* if_made(int i) const {
+        return made_[i].load(std::memory_order_acquire) ? &clips_[static_cast<size_t>(i)] : nullptr;
+    }
+    const AudioClip& wait(int i) const {
+        while (!made_[i].load(std::memory_order_acquire)) made_[i].wait(false, std::memory_order_acquire);
+        return clips_[static_cast<size_t>(i)];
+    }
+    const std::vector<AudioClip>& all() const {
+        for (int i = 0; i < k_count; ++i) (void)wait(i);
+        return clips_;
+    }
+
+private:
+    void make(int i) {
+        AudioClip& c = clips_[static_cast<size_t>(i)];
+        try {
+            c = i == k_music ? make_music_track() : make_sound_effect(k_builtin_clip_names[i]);
+            // Converted here, off the main thread, so a device takes the clip as it is.
+            c.pcm = to_pcm16(c.samples);
+        } catch (...) {
+            // Out of memory: the clip stays silent rather than leaving its waiters hanging.
+            c = AudioClip{};
+            c.name = std::string(k_builtin_clip_names[i]);
+        }
+        made_[i].store(true, std::memory_order_release);
+        made_[i].notify_all();
+    }
+
+    // Declared before the workers' futures, so those are joined (destroyed) first at exit.
+    std::vector<AudioClip> clips_ = std::vector<AudioClip>(k_count);
+    std::array<std::atomic<bool>, k_count> made_{};
+    std::future<void> effects_, music_;
 };
 
-Synthesis& synthesis() {
-    static Synthesis s{std::async(std::launch::async, make_effects).share(),
-                       std::async(std::launch::async, make_music_track).share()};
+const Synthesis& synthesis() {
+    static Synthesis s;  // not const: its workers write into it after construction
     return s;
 }
 
-bool ready(const auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+bool valid(int index) { return index >= 0 && index < k_count; }
 
 }  // namespace
+
+int builtin_clip_index(std::string_view name) {
+    for (int i = 0; i < k_count; ++i)
+        if (k_builtin_clip_names[i] == name) return i;
+    return -1;
+}
 
 void prepare_builtin_clips() { (void)synthesis(); }
 
 bool builtin_clips_ready() {
-    const Synthesis& s = synthesis();
-    return ready(s.effects) && ready(s.music);
+    for (int i = 0; i < k_count; ++i)
+        if (!synthesis().if_made(i)) return false;
+    return true;
 }
 
-const std::vector<AudioClip>& builtin_clips() {
-    static const std::vector<AudioClip> clips = [] {
-        const Synthesis& s = synthesis();
-        std::vector<AudioClip> c = s.effects.get();
-        c.push_back(s.music.get());
-        return c;
-    }();
-    return clips;
-}
+const AudioClip* builtin_clip_if_made(int index) { return valid(index) ? synthesis().if_made(index) : nullptr; }
 
-const AudioClip* find_builtin_clip(std::string_view name) {
-    for (const AudioClip& c : builtin_clips())
-        if (c.name == name) return &c;
-    return nullptr;
-}
+bool builtin_clip_is_quick(int index) { return valid(index) && index != k_music; }
+
+const AudioClip* wait_builtin_clip(int index) { return valid(index) ? &synthesis().wait(index) : nullptr; }
+
+const AudioClip* find_builtin_clip(std::string_view name) { return wait_builtin_clip(builtin_clip_index(name)); }
+
+const std::vector<AudioClip>& builtin_clips() { return synthesis().all(); }
 
 }  // namespace eng

@@ -37,9 +37,10 @@ constexpr std::array<std::array<int, 3>, k_bars> k_chords = {{
 }};
 constexpr std::array<int, k_bars> k_bass_roots = {36, 43, 45, 41, 36, 43, 41, 43};
 
-// The melody, bar by bar.
+// The melody, bar by bar. Never destroyed: the music is made on a worker thread that may
+// still be running while the process exits and destroys its statics.
 const std::vector<std::vector<Note>>& melody() {
-    static const std::vector<std::vector<Note>> m = {
+    static const auto& m = *new std::vector<std::vector<Note>>{
         {{0, 2, 76}, {2, 2, 79}, {4, 4, 84}, {8, 2, 79}, {10, 2, 76}, {12, 4, 79}},
         {{0, 2, 74}, {2, 2, 79}, {4, 4, 83}, {8, 2, 81}, {10, 2, 79}, {12, 4, 74}},
         {{0, 2, 72}, {2, 2, 76}, {4, 4, 81}, {8, 2, 79}, {10, 2, 76}, {12, 4, 81}},

@@ -163,3 +163,20 @@ TEST(NullDeviceEngine, PlaysStopsPausesAndMutesThroughOpenAL) {
     EXPECT_FALSE(audio.is_playing(click));
     EXPECT_TRUE(audio.play(click, "pop")) << "after close the engine carries on silently";
 }
+
+// Added clips have no 16-bit samples of their own: they are converted when first played on a
+// device, and a replacement is uploaded afresh.
+TEST(NullDeviceEngine, AddedClipsAreUploadedWhenFirstPlayedAndAgainWhenReplaced) {
+    AudioEngine audio;
+    ASSERT_TRUE(audio.open(AudioOutput::NullDevice));
+    AudioClip tone = tone_clip("tone", 2.f);
+    for (size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = 0.5f * std::sin(0.05f * i);
+    audio.add_clip(tone);
+    const VoiceId v = audio.create_voice();
+    ASSERT_TRUE(audio.play(v, "tone"));
+    EXPECT_TRUE(audio.is_playing(v)) << "a source with no usable buffer stops at once";
+    audio.add_clip(tone_clip("tone", 1.f));
+    EXPECT_FALSE(audio.is_playing(v));
+    ASSERT_TRUE(audio.play(v, "tone"));
+    EXPECT_TRUE(audio.is_playing(v));
+}

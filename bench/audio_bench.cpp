@@ -1,0 +1,97 @@
+// What sound costs the main thread at start-up: opening the engine on OpenAL's null back end
+// and asking a voice for its first clip, as the scene build does.
+//
+//   Cold: the first open and play of the process, with the built-in clips' synthesis started
+//         just before (the worst case: nothing has had time to be made), and the update() that
+//         starts the voice once its clip is made (made_after_ms: when that was, counted from
+//         the play; the main thread does not wait for it). Only the first cold
+//         benchmark of a process is cold, so run one per process:
+//           bench_audio --benchmark_filter=Cold.*click
+//           bench_audio --benchmark_filter=Cold.*music
+//   Warm: open and a first play once every clip is made (what is left when the synthesis has
+//         finished long before the scene asks for a sound). Reports the open and the play
+//         apart; the engine's closing is not timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/builtin_clips.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+bool g_cold_taken = false;
+
+void BM_ColdOpenAndFirstPlay(benchmark::State& state, const char* clip) {
+    if (g_cold_taken) {
+        state.SkipWithError("not cold: run one cold benchmark per process (--benchmark_filter)");
+        return;
+    }
+    g_cold_taken = true;
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    for (auto _ : state) {
+        eng::prepare_builtin_clips();
+        const auto t0 = Clock::now();
+        eng::AudioEngine audio;
+        audio.open(eng::AudioOutput::NullDevice);
+        const double open_s = seconds_since(t0);
+        const auto t1 = Clock::now();
+        const eng::VoiceId v = audio.create_voice();
+        benchmark::DoNotOptimize(audio.play(v, clip));
+        const double play_s = seconds_since(t1);
+        // A clip not made yet starts at the first frame's update() after it is: that update
+        // is main-thread work too. The wait for it is not (the frames go on meanwhile).
+        (void)eng::find_builtin_clip(clip);
+        const double made_s = seconds_since(t1);
+        const auto t2 = Clock::now();
+        audio.update(1.f / 60);
+        const double start_s = seconds_since(t2);
+        state.SetIterationTime(open_s + play_s + start_s);
+        state.counters["open_ms"] = open_s * 1e3;
+        state.counters["play_ms"] = play_s * 1e3;
+        state.counters["start_ms"] = start_s * 1e3;
+        state.counters["made_after_ms"] = made_s * 1e3;
+    }
+}
+BENCHMARK_CAPTURE(BM_ColdOpenAndFirstPlay, click, "click")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColdOpenAndFirstPlay, music, "music")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WarmOpenAndFirstPlay(benchmark::State& state, const char* clip) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    (void)eng::builtin_clips();  // every clip made before timing starts
+    double open_total = 0, play_total = 0;
+    for (auto _ : state) {
+        std::optional<eng::AudioEngine> audio;
+        const auto t0 = Clock::now();
+        audio.emplace();
+        audio->open(eng::AudioOutput::NullDevice);
+        const double open_s = seconds_since(t0);
+        const auto t1 = Clock::now();
+        const eng::VoiceId v = audio->create_voice();
+        benchmark::DoNotOptimize(audio->play(v, clip));
+        const double play_s = seconds_since(t1);
+        state.SetIterationTime(open_s + play_s);
+        open_total += open_s;
+        play_total += play_s;
+        audio.reset();  // closing the device is not part of the start
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = open_total / n * 1e3;
+    state.counters["play_ms"] = play_total / n * 1e3;
+}
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
