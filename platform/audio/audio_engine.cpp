@@ -162,7 +162,10 @@ bool AudioEngine::play(VoiceId id, std::string_view clip_name) {
         start(*v);
     } else {
         v->waiting = true;  // update() starts it once the clip is made
-        if (v->source) alSourceStop(v->source);
+        if (v->source) {
+            alSourceStop(v->source);
+            alSourcei(v->source, AL_BUFFER, 0);  // lets the clip it played be replaced meanwhile
+        }
     }
     return true;
 }
