@@ -20,6 +20,7 @@
 #include "platform/core/services.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/net/http_get.h"
 #include "platform/net/open_url.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
@@ -90,6 +91,10 @@ Engine::~Engine() {
     scene_.clear();
     systems_->withdraw();
     set_current_scene(nullptr);
+    // Requests still running end here, before the process' exit handlers: the HTTP library's
+    // TLS clean-up runs among those and must not meet a request (or the library's own set-up,
+    // made by the first request) still under way.
+    if (HttpGet::workers_running() > 0) HttpGet::stop_all(2.f);
 }
 
 static std::string default_scene_path() {

@@ -65,6 +65,12 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void fetch(HttpGet::Shared& s) {
     // The first request loads libcurl here, off the main thread; without it the request fails
     // like any other network failure and the game goes on.
+    // Nor while the game is closing: the library's TLS set-up registers its own clean-up to run
+    // at exit, which must not meet a set-up or a transfer still under way.
+    if (workers().stopping.load()) {
+        s.error = "the game is closing";
+        return;
+    }
     const CurlLibrary* api = curl_library(&s.error);
     if (!api) return;
     CURL* c = api->easy_init();

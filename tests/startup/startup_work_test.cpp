@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "game/register_game.h"
@@ -97,4 +99,35 @@ TEST(StartupWork, SecondsZeroRunsExactlyOneFrame) {
     }
     eng::set_log_sink(nullptr);
     std::filesystem::remove(prefs);
+}
+
+// A game that ends within its first frames ends cleanly: the connectivity request made at the
+// first frame may still be loading the HTTP library, whose TLS clean-up runs among the exit
+// handlers. Each try plays one frame in a fresh process and leaves through exit().
+void play_one_frame_and_exit(const std::string& prefs, int linger_ms) {
+    game::register_game_components();
+    eng::set_log_sink([](std::string_view) {});
+    eng::Options o;
+    o.mode = eng::RunMode::Headless;
+    o.prefs_path = prefs;
+    o.seconds = 0.f;
+    {
+        eng::Engine e(o);
+        game::attach_game_hooks(e);
+        std::string err;
+        if (!e.start(err)) std::_Exit(3);
+        e.run();
+        // The library takes a few milliseconds to load and set up: end at each point of that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(linger_ms));
+    }
+    std::exit(0);
+}
+
+TEST(StartupWork, EndingRightAfterTheFirstFrameExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork of this one
+    const auto prefs = (std::filesystem::temp_directory_path() / "chainroll_startup_exit_prefs.json").string();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EXIT(play_one_frame_and_exit(prefs, i), testing::ExitedWithCode(0), "") << "after " << i << " ms";
+        std::filesystem::remove(prefs);
+    }
 }
