@@ -95,6 +95,7 @@ Engine::~Engine() {
     // TLS clean-up runs among those and must not meet a request (or the library's own set-up,
     // made by the first request) still under way.
     if (HttpGet::workers_running() > 0) HttpGet::stop_all(2.f);
+    if (hold_network_) HttpGet::hold_work(false);
 }
 
 static std::string default_scene_path() {
@@ -162,6 +163,11 @@ bool Engine::start(std::string& error) {
     if (options_.seed) rng().seed(*options_.seed);
     prefs().open(options_.prefs_path.empty() ? Prefs::default_path() : options_.prefs_path);
 
+    // Network requests made by the scene wait until the first frame is on screen: the first one
+    // loads the HTTP library, whose loading holds the dynamic loader that the GL driver needs
+    // while it draws that frame. Headless runs have nothing to wait for.
+    hold_network_ = options_.mode != RunMode::Headless;
+    if (hold_network_) HttpGet::hold_work(true);
     // The scene file is read and checked, the physics world made and the sound device opened
     // on worker threads while this one opens the window and its GL context, the longest wait
     // of a start. Each is joined before anything uses it.
@@ -369,6 +375,10 @@ void Engine::frame(float dt) {
         take_shots();
         systems_->window->swap();
     }
+    if (hold_network_ && !skip_draw_) {
+        hold_network_ = false;
+        HttpGet::hold_work(false);
+    }
     // 7. Routines waiting for the end of the frame.
     scene_.run_end_of_frame();
     // 8. Objects destroyed during the frame are removed; a requested scene load happens last,
@@ -393,6 +403,9 @@ int Engine::run() {
             frame();
         }
     }
+    // The last frame is wholly drawn before the run ends, not cut off by the exit (a software
+    // rasteriser is still filling it after the swap).
+    if (systems_->render) systems_->render->finish();
     return 0;
 }
 

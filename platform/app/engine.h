@@ -71,6 +71,7 @@ private:
     bool paused_ = false;
     bool skip_draw_ = false;  // a short frame inside a long one: only the last draws
     bool window_failed_ = false;
+    bool hold_network_ = false;  // requests wait for the first frame (see start)
     RenderSettings render_settings_;
 };
 

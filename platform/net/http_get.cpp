@@ -34,6 +34,7 @@ struct Workers {
     std::mutex m;
     std::condition_variable cv;
     int running = 0;
+    bool held = false;
     std::atomic<bool> stopping{false};
 };
 Workers& workers() {
@@ -65,6 +66,15 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void fetch(HttpGet::Shared& s) {
     // The first request loads libcurl here, off the main thread; without it the request fails
     // like any other network failure and the game goes on.
+    {
+        Workers& w = workers();
+        std::unique_lock lock(w.m);
+        w.cv.wait(lock, [&] { return !w.held || w.stopping.load() || s.cancel.load(); });
+    }
+    if (s.cancel.load()) {
+        s.error = "cancelled";
+        return;
+    }
     // Nor while the game is closing: the library's TLS set-up registers its own clean-up to run
     // at exit, which must not meet a set-up or a transfer still under way.
     if (workers().stopping.load()) {
@@ -130,7 +140,10 @@ HttpGet::HttpGet(std::string url, float timeout_seconds) { start(std::move(url),
 HttpGet::~HttpGet() { abandon(); }
 
 void HttpGet::abandon() {
-    if (state_ && !state_->finished.load()) state_->cancel.store(true);
+    if (state_ && !state_->finished.load()) {
+        state_->cancel.store(true);
+        workers().cv.notify_all();  // a worker held back before it began ends now
+    }
     state_.reset();
 }
 
@@ -184,9 +197,22 @@ bool HttpGet::done() {
     return done_;
 }
 
+void HttpGet::hold_work(bool held) {
+    Workers& w = workers();
+    {
+        std::lock_guard lock(w.m);
+        w.held = held;
+    }
+    w.cv.notify_all();
+}
+
 bool HttpGet::stop_all(float max_wait_seconds) {
     Workers& w = workers();
-    w.stopping.store(true);
+    {
+        std::lock_guard lock(w.m);  // a worker waiting on the hold sees the flag
+        w.stopping.store(true);
+    }
+    w.cv.notify_all();
     std::unique_lock lock(w.m);
     const bool none_left = w.cv.wait_for(lock, std::chrono::duration<float>(std::max(max_wait_seconds, 0.f)),
                                          [&] { return w.running == 0; });

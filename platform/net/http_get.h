@@ -45,6 +45,10 @@ public:
     // Returns whether none is left.
     static bool stop_all(float max_wait_seconds);
     static int workers_running();
+    // While held, workers wait before they begin (the first one would load the HTTP library,
+    // which holds the dynamic loader for milliseconds): the engine holds them until its first
+    // frame is on screen. Releasing lets every waiting worker go; stop_all ends them too.
+    static void hold_work(bool held);
 
     struct Shared;
 

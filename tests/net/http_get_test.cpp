@@ -113,6 +113,32 @@ TEST(HttpGet, DestroyingARequestInFlightLetsItsWorkerStopEarly) {
     server.release_slow();
 }
 
+// Held work waits before it begins (the engine holds it until its first frame is drawn);
+// releasing lets it go, and a held request that is abandoned or stopped ends at once.
+TEST(HttpGet, HeldRequestsBeginWhenReleasedAndEndAtOnceWhenAbandoned) {
+    LocalHttpServer server;
+    HttpGet::hold_work(true);
+    HttpGet r(server.url("/ok"), 5.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(r.done());
+    EXPECT_EQ(server.requests(), 0) << "nothing sent while held";
+    HttpGet::hold_work(false);
+    ASSERT_TRUE(wait_done(r));
+    EXPECT_TRUE(r.succeeded());
+
+    HttpGet::hold_work(true);
+    const int before = HttpGet::workers_running();
+    auto abandoned = std::make_unique<HttpGet>(server.url("/ok"), 5.f);
+    abandoned.reset();
+    auto stopped = std::make_unique<HttpGet>(server.url("/ok"), 5.f);
+    EXPECT_TRUE(HttpGet::stop_all(5.f)) << "held workers end without being released";
+    EXPECT_LE(HttpGet::workers_running(), before);
+    ASSERT_TRUE(wait_done(*stopped, 1000));
+    EXPECT_FALSE(stopped->succeeded());
+    EXPECT_EQ(server.requests(), 1) << "neither of the last two was sent";
+    HttpGet::hold_work(false);
+}
+
 TEST(HttpGet, RestartingAbandonsTheFirstRequest) {
     LocalHttpServer server;
     HttpGet r(server.url("/slow"), 30.f);
