@@ -6,6 +6,7 @@
 #include "platform/audio/music_track.h"
 #include "platform/audio/pcm16.h"
 #include "platform/audio/sound_effects.h"
+#include "platform/core/background_thread.h"
 
 namespace eng {
 
@@ -25,7 +26,12 @@ public:
             for (int i = 0; i < k_count; ++i)
                 if (i != k_music) make(i);
         });
-        music_ = std::async(std::launch::async, [this] { make(k_music); });
+        // The music is long to make and no frame waits for it (a voice starts it once it is
+        // made): it only takes the time the start-up and the frames leave.
+        music_ = std::async(std::launch::async, [this] {
+            make_this_thread_background();
+            make(k_music);
+        });
     }
 
     const AudioClip* if_made(int i) const {

@@ -6,6 +6,7 @@
 // Debian path. Without it, ok() is false and every glyph is missing.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,7 +59,11 @@ private:
 };
 
 // Where fontconfig says a font is ("" if it is not installed); falls back to the Debian path
-// when fc-match is missing. The pattern is a fixed string of ours, never outside input.
+// when fc-match is missing. The pattern is a fixed string of ours, never outside input. The
+// answer is kept in the user's cache folder (font_answer_file) and used while the file it
+// names exists, so fc-match runs only when fonts have moved.
 std::string find_font_file(const char* fc_pattern, const char* debian_path);
+// Where the answer for a pattern is kept; empty when there is no cache folder.
+std::filesystem::path font_answer_file(const char* fc_pattern);
 
 }  // namespace eng

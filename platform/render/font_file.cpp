@@ -3,7 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/render/emoji_atlas.h"
@@ -42,12 +46,55 @@ static std::string fc_match(const char* pattern) {
     return out;
 }
 
-std::string find_font_file(const char* fc_pattern, const char* debian_path) {
+// Starting fc-match costs ~10 ms of a processor at every start, and its answer only changes
+// when fonts are installed or removed.
+std::filesystem::path font_answer_file(const char* pattern) {
+    std::filesystem::path dir;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+        dir = std::filesystem::path(home) / ".cache";
+    else
+        return {};
+    uint64_t h = 14695981039346656037ull;  // FNV-1a of the pattern
+    for (const char* c = pattern; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+    return dir / "chainroll" / "fonts" / name;
+}
+
+namespace {
+
+bool usable(const std::string& path) {
     std::error_code ec;
+    return !path.empty() && path.front() == '/' && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string find_font_file(const char* fc_pattern, const char* debian_path) {
+    // A kept answer is used while the file it names is still there.
+    const std::filesystem::path kept = font_answer_file(fc_pattern);
+    if (!kept.empty()) {
+        std::ifstream in(kept);
+        std::string path;
+        if (in && std::getline(in, path) && usable(path)) return path;
+    }
     std::string found = fc_match(fc_pattern);
-    if (!found.empty() && std::filesystem::is_regular_file(found, ec)) return found;
-    if (std::filesystem::is_regular_file(debian_path, ec)) return debian_path;
-    return "";
+    if (!usable(found)) found = usable(debian_path) ? debian_path : "";
+    if (!found.empty() && !kept.empty()) {
+        // Written aside and renamed over, so a reader never sees half an answer.
+        std::error_code ec;
+        std::filesystem::create_directories(kept.parent_path(), ec);
+        const std::string tmp = kept.string() + "." + std::to_string(::getpid()) + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::trunc);
+            out << found << '\n';
+        }
+        std::filesystem::rename(tmp, kept, ec);
+        if (ec) std::filesystem::remove(tmp, ec);
+    }
+    return found;
 }
 
 }  // namespace eng

@@ -1,5 +1,9 @@
 // The 2D batcher records what the screen UI draws, with no GL context.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/render/canvas_2d.h"
 #include "platform/render/emoji_atlas.h"
@@ -111,6 +115,32 @@ TEST(EmojiAtlas, CopiesTheColourStrikeOnce) {
             coloured |= p[3] > 200 && p[0] != p[2];
         }
     EXPECT_TRUE(coloured);
+}
+
+}  // namespace
+
+namespace {
+
+// The font lookup keeps fontconfig's answer: a kept answer naming a file is used as it is,
+// one naming a file that is gone is asked again and replaced.
+TEST(FontLookup, AKeptAnswerIsUsedWhileItsFileExists) {
+    const std::string pattern = "DejaVu Sans:bold:chainroll-test-" + std::to_string(::getpid());
+    const std::filesystem::path kept = eng::font_answer_file(pattern.c_str());
+    if (kept.empty()) GTEST_SKIP() << "no cache folder";
+    const std::string real = eng::find_font_file(pattern.c_str(), "/nonexistent.ttf");
+    if (real.empty()) GTEST_SKIP() << "fonts are not installed";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    const auto stand_in = std::filesystem::temp_directory_path() / ("chainroll_font_" + std::to_string(::getpid()));
+    std::ofstream(stand_in) << "x";
+    std::ofstream(kept, std::ios::trunc) << stand_in.string() << "\n";
+    EXPECT_EQ(eng::find_font_file(pattern.c_str(), "/nonexistent.ttf"), stand_in.string()) << "no new lookup";
+    std::filesystem::remove(stand_in);
+    EXPECT_EQ(eng::find_font_file(pattern.c_str(), "/nonexistent.ttf"), real) << "the answer is gone: asked again";
+    std::ifstream in(kept);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, real);
+    std::filesystem::remove(kept);
 }
 
 }  // namespace
