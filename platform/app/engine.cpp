@@ -163,9 +163,11 @@ bool Engine::start(std::string& error) {
     if (options_.seed) rng().seed(*options_.seed);
     prefs().open(options_.prefs_path.empty() ? Prefs::default_path() : options_.prefs_path);
 
-    // Network requests made by the scene wait until the first frame is on screen: the first one
-    // loads the HTTP library, whose loading holds the dynamic loader that the GL driver needs
-    // while it draws that frame. Headless runs have nothing to wait for.
+    // Network requests made by the scene wait until the game is on screen (the first frame
+    // whose 3D view is drawn, after the loading screen, or at most k_network_hold seconds):
+    // the first request loads the HTTP library, whose loading holds the dynamic loader that
+    // the GL driver needs while it draws, and the start-up frames are the heaviest. Headless
+    // runs have nothing to wait for.
     hold_network_ = options_.mode != RunMode::Headless;
     if (hold_network_) HttpGet::hold_work(true);
     // The scene file is read and checked, the physics world made and the sound device opened
@@ -376,8 +378,11 @@ void Engine::frame(float dt) {
         systems_->window->swap();
     }
     if (hold_network_ && !skip_draw_) {
-        hold_network_ = false;
-        HttpGet::hold_work(false);
+        const bool shown = systems_->render && systems_->render->last_frame().view_drawn;
+        if (shown || !systems_->render || !systems_->render->has_gpu() || time().realtime() >= k_network_hold) {
+            hold_network_ = false;
+            HttpGet::hold_work(false);
+        }
     }
     // 7. Routines waiting for the end of the frame.
     scene_.run_end_of_frame();

@@ -71,7 +71,8 @@ private:
     bool paused_ = false;
     bool skip_draw_ = false;  // a short frame inside a long one: only the last draws
     bool window_failed_ = false;
-    bool hold_network_ = false;  // requests wait for the first frame (see start)
+    bool hold_network_ = false;                   // requests wait for the game to show (see start)
+    static constexpr float k_network_hold = 2.f;  // seconds of real time at most
     RenderSettings render_settings_;
 };
 

@@ -617,6 +617,7 @@ void RenderSystem::draw(Scene& scene) {
     }
 
     g.ensure_framebuffer(view.width, view.height, msaa_samples());
+    stats_.view_drawn = true;
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     gl.Viewport(0, 0, view.width, view.height);

@@ -26,6 +26,7 @@ struct FrameStats {
     int triangles = 0;
     int shadows = 0;  // blob shadows applied
     int particles = 0;
+    bool view_drawn = false;  // false when an opaque panel hid the 3D view (or nothing was drawn)
 };
 
 class RenderSystem {
