@@ -15,6 +15,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/builtin_clips.h"
+#include "platform/core/background_thread.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/services.h"
@@ -147,14 +148,6 @@ bool Engine::start(std::string& error) {
     // thread of this start exists: changing the environment is not safe while another thread
     // reads it (the font lookup starts a process, SDL reads its hints).
     if (options_.mode == RunMode::Offscreen) setenv("ALSOFT_DRIVERS", "null", 1);
-    // Work that needs neither the scene nor the window starts first, on worker threads: the
-    // sounds are synthesised and the font's common glyphs rendered.
-    prepare_builtin_clips();
-    {
-        std::vector<uint32_t> printable;
-        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) printable.push_back(cp);
-        FontAtlas::warm_up(std::move(printable));
-    }
     time().reset();
     input().clear();
     app_control().reset();
@@ -174,14 +167,33 @@ bool Engine::start(std::string& error) {
     // on worker threads while this one opens the window and its GL context, the longest wait
     // of a start. Each is joined before anything uses it.
     const std::string path = options_.scene_path.empty() ? default_scene_path() : options_.scene_path;
-    auto reading = std::async(std::launch::async, [path] { return read_scene(path); });
-    auto making_physics = std::async(std::launch::async, [] { return std::make_unique<PhysicsWorld>(); });
+    auto reading = std::async(std::launch::async, [path] {
+        WorkerSlot slot;
+        return read_scene(path);
+    });
+    auto making_physics = std::async(std::launch::async, [] {
+        WorkerSlot slot;
+        return std::make_unique<PhysicsWorld>();
+    });
     // Sound: a real device in a window, OpenAL's null back end offscreen, nothing headless.
     const AudioOutput output = options_.mode == RunMode::Window      ? AudioOutput::Device
                                : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
                                                                      : AudioOutput::Silent;
-    auto opening_sound = std::async(std::launch::async, [this, output] { systems_->audio.open(output); });
+    auto opening_sound = std::async(std::launch::async, [this, output] {
+        WorkerSlot slot;
+        systems_->audio.open(output);
+    });
 
+    // Then what is needed a little later, also on worker threads: the sounds are synthesised
+    // (the effects for the first frame, the music in the background) and the font's common
+    // glyphs rendered for the first draw. Workers run at most one fewer at a time than there
+    // are processors (WorkerSlot), those needed first asked for first.
+    prepare_builtin_clips();
+    {
+        std::vector<uint32_t> printable;
+        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) printable.push_back(cp);
+        FontAtlas::warm_up(std::move(printable));
+    }
     std::string window_error;
     if (options_.mode != RunMode::Headless) {
         WindowOptions wo;

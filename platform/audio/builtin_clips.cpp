@@ -23,6 +23,7 @@ class Synthesis {
 public:
     Synthesis() {
         effects_ = std::async(std::launch::async, [this] {
+            WorkerSlot slot;
             for (int i = 0; i < k_count; ++i)
                 if (i != k_music) make(i);
         });

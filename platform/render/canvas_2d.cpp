@@ -69,6 +69,7 @@ void Canvas2D::rect(Vec2 min, Vec2 max, const Color& c, float corner_radius) {
         max.y >= k_view_height) {
         covers_view_ = true;
         hidden_before_ = static_cast<uint32_t>(indices_.size());
+        cover_color_ = c;
     }
     // The shader cuts the rounded box out of the quad: uv is the offset from the centre.
     quad(min, max, -half, half, c, {k_mode_shape, half.x, half.y, r}, k_any);

@@ -65,6 +65,8 @@ public:
     bool covers_view() const { return covers_view_; }
     // The first index of the last such rectangle: what was recorded before it is hidden.
     uint32_t hidden_before() const { return hidden_before_; }
+    // The colour of that rectangle (its quad is the six indices from hidden_before()).
+    const Color& cover_color() const { return cover_color_; }
     const std::vector<Vertex2D>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Draw2D>& draws() const { return draws_; }
@@ -82,6 +84,7 @@ private:
     std::vector<Vec4> clips_;
     bool covers_view_ = false;
     uint32_t hidden_before_ = 0;
+    Color cover_color_;
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <future>
 #include <mutex>
 
+#include "platform/core/background_thread.h"
 #include "platform/core/log.h"
 #include "platform/render/distance_field.h"
 #include "platform/render/emoji_atlas.h"
@@ -103,6 +104,7 @@ void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
         WarmUp& w = warm_up_state();
         std::lock_guard<std::mutex> lock(w.mutex);
         w.task = std::async(std::launch::async, [cps = std::move(code_points)] {
+            WorkerSlot slot;
             // Both fonts are found (fc-match) and opened here, and the emoji atlas' texture
             // made, all off the main thread.
             detail::emoji_atlas_instance();

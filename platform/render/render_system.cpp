@@ -612,7 +612,15 @@ void RenderSystem::draw(Scene& scene) {
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl.ClearColor(0, 0, 0, 1);
         gl.Clear(GL_COLOR_BUFFER_BIT);
-        draw_canvas(*canvas_);
+        // The panel itself is a clear of the view in its colour (the same pixels, and far
+        // cheaper than shading every one on a software rasteriser); the bars stay black.
+        const Color panel = canvas_->cover_color();
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(view.x, view.y, view.width, view.height);
+        gl.ClearColor(panel.r, panel.g, panel.b, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.Disable(GL_SCISSOR_TEST);
+        draw_canvas(*canvas_, canvas_->hidden_before() + 6);
         return;
     }
 
@@ -1110,7 +1118,7 @@ void RenderSystem::draw_scene(Scene& scene, Camera& cam) {
     gl.BindVertexArray(0);
 }
 
-void RenderSystem::draw_canvas(const Canvas2D& c) {
+void RenderSystem::draw_canvas(const Canvas2D& c, uint32_t first_drawn) {
     if (c.empty()) return;
     Gpu& g = *gpu_;
     const gl::Api& gl = g.gl;
@@ -1134,7 +1142,7 @@ void RenderSystem::draw_canvas(const Canvas2D& c) {
                   c.indices().data(), GL_STREAM_DRAW);
     for (const Draw2D& d : c.draws()) {
         // Whatever lies under an opaque panel over the whole view is not drawn.
-        const uint32_t first = std::max(d.first_index, c.hidden_before());
+        const uint32_t first = std::max({d.first_index, c.hidden_before(), first_drawn});
         const uint32_t end = d.first_index + d.index_count;
         if (end <= first) continue;
         if (d.clip == Vec4{0}) {

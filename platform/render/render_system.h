@@ -70,7 +70,8 @@ public:
 private:
     struct Gpu;
     void draw_scene(Scene& scene, class Camera& camera);
-    void draw_canvas(const Canvas2D& canvas);
+    // Draws the recorded UI from index first_drawn on (what lies before is hidden or drawn).
+    void draw_canvas(const Canvas2D& canvas, uint32_t first_drawn = 0);
     void advance_hidden(Scene& scene);
     int detect_graphics_memory_mb();
     Window* window_;

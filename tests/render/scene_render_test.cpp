@@ -202,6 +202,19 @@ TEST_F(Pictures, AnOpaquePanelOverTheWholeViewHidesTheScene) {
     EXPECT_EQ(img.pixel(30, 930), 0xff0000ffu);
 }
 
+TEST_F(Pictures, APanelOverTheWholeViewKeepsTheBarsOfAWideWindowBlack) {
+    if (!open_window(800, 800)) GTEST_SKIP() << skip_reason;
+    add_camera({0, 0, -5}, {0, 0, 0}, {1, 1, 1, 1});
+    renderer->set_ui_hook([](Canvas2D& c) { c.rect({0, 0}, {540, 960}, {0.1f, 0.2f, 0.4f, 1}); });
+    frame();
+    Image img = renderer->read_pixels();
+    EXPECT_EQ(img.pixel(10, 400) & 0xffffff00u, 0u) << "a black bar at the side";
+    EXPECT_EQ(img.pixel(790, 400) & 0xffffff00u, 0u);
+    EXPECT_EQ(img.pixel(400, 400), 0x1a3366ffu) << "the panel over the view";
+    EXPECT_EQ(img.pixel(176, 5), 0x1a3366ffu) << "to the view's corner";
+    EXPECT_EQ(img.pixel(624, 795), 0x1a3366ffu);
+}
+
 TEST(CanvasCover, OnlyAnOpaqueSquareCorneredUnclippedRectOverTheViewCovers) {
     struct Case {
         const char* what;
