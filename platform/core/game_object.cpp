@@ -32,20 +32,12 @@ GameObject* GameObject::find_child(std::string_view path) const {
 void GameObject::set_active_in_hierarchy_changed(bool now_active) {
     if (!live_ || destroyed_) return;
     if (now_active && !active_) return;  // this subtree stays inactive through its own flag
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_) continue;
-        if (now_active) {
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                scene_->register_live(c);
-                c->awake();
-            }
-            if (c->enabled_ && !c->enabled_called_ && active_in_hierarchy()) {
-                c->enabled_called_ = true;
-                c->on_enable();
-            }
-        } else {
+    if (now_active) {
+        wake_own_components();
+    } else {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroyed_) continue;
             // Deactivating an object ends the routines of its components.
             c->stop_all_routines();
             if (c->enabled_called_) {
