@@ -17,6 +17,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
+#include "tests/support/keep_loaded_libraries.h"
 
 namespace test {
 
@@ -53,6 +54,7 @@ protected:
             skip_reason = error;
             return false;
         }
+        test::keep_loaded_libraries();
         renderer = std::make_unique<eng::RenderSystem>(window.get());
         if (!renderer->has_gpu()) {
             skip_reason = "no usable GL back end";

@@ -8,6 +8,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_slider.h"
+#include "tests/support/keep_loaded_libraries.h"
 #include "tests/ui/ui_test_support.h"
 
 using namespace eng;
@@ -26,6 +27,7 @@ TEST(UiOffscreen, MenuPanelTextPictureAndMeterReachTheScreen) {
     wo.fps_cap = 0;
     auto window = Window::open(wo, err);
     if (!window) GTEST_SKIP() << "no GL context: " << err;
+    test::keep_loaded_libraries();
     RenderSystem render(window.get());
 
     UiWorld w;
