@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/core/cache_folder.h"
 #include "platform/render/emoji_atlas.h"
 
 extern char** environ;
@@ -49,18 +49,13 @@ static std::string fc_match(const char* pattern) {
 // Starting fc-match costs ~10 ms of a processor at every start, and its answer only changes
 // when fonts are installed or removed.
 std::filesystem::path font_answer_file(const char* pattern) {
-    std::filesystem::path dir;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        dir = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home == '/')
-        dir = std::filesystem::path(home) / ".cache";
-    else
-        return {};
+    const std::filesystem::path folder = cache_folder();
+    if (folder.empty()) return {};
     uint64_t h = 14695981039346656037ull;  // FNV-1a of the pattern
     for (const char* c = pattern; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
-    return dir / "chainroll" / "fonts" / name;
+    return folder / "fonts" / name;
 }
 
 namespace {

@@ -3,12 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/core/cache_folder.h"
 
 namespace eng {
 
@@ -45,11 +46,8 @@ T take(const char* p) {
 }  // namespace
 
 std::string ProgramCache::default_dir() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/chainroll/programs";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/chainroll/programs";
-    return {};
+    const fs::path folder = cache_folder();
+    return folder.empty() ? std::string() : (folder / "programs").string();
 }
 
 uint64_t ProgramCache::key(std::string_view driver, std::string_view header, std::string_view vs, std::string_view fs) {

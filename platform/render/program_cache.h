@@ -19,7 +19,7 @@ class ProgramCache {
 public:
     // Binaries live in `dir` (made on the first store); an empty dir turns the cache off.
     explicit ProgramCache(std::string dir = {}) : dir_(std::move(dir)) {}
-    // $XDG_CACHE_HOME/chainroll/programs, else ~/.cache/chainroll/programs, else "" (off).
+    // "programs" in the game's cache folder (platform/core/cache_folder.h), else "" (off).
     static std::string default_dir();
 
     // The key of a program: the driver (vendor, renderer, version) and its sources.
