@@ -6,6 +6,7 @@
 
 #include "game/register_game.h"
 #include "platform/app/engine.h"
+#include "platform/app/main_loop.h"
 #include "platform/core/log.h"
 
 // What a run leaves behind is already safe when the loop ends: each preference set is written
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chainroll: %s\n%s", error.c_str(), eng::usage().c_str());
         return 2;
     }
+    // Tests and scripted runs keep the game's requests on this machine (see Options::net_redirect).
+    if (const char* local = std::getenv("CHAINROLL_NET_REDIRECT"); local && *local) options.net_redirect = local;
     if (options.help) {
         std::fputs(eng::usage().c_str(), stdout);
         return 0;
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chainroll: %s\n", error.c_str());
         return engine.window_failed() ? 1 : 3;
     }
-    const int rc = engine.run();
+    const int rc = eng::run_main_loop(engine);
 #ifdef CHAINROLL_QUICK_EXIT
     std::fflush(nullptr);
     std::_Exit(rc);

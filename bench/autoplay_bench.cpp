@@ -28,6 +28,7 @@ void BM_AutoplayedLevel(benchmark::State& state) {
     game::register_game_components();
     eng::Options o;
     o.mode = eng::RunMode::Headless;
+    o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
     o.prefs_path = prefs_file();
     o.seed = 7;
     o.autoplay = true;

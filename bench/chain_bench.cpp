@@ -39,6 +39,7 @@ public:
         game::register_game_components();
         eng::Options o;
         o.mode = eng::RunMode::Headless;
+        o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
         o.prefs_path = prefs_file();
         o.seed = 7;
         o.autoplay = true;  // steering keeps the run alive; it presses nothing we do not
@@ -139,6 +140,7 @@ BENCHMARK(BM_ChainFrame)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(2000)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)
     ->Complexity(benchmark::oN);

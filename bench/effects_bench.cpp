@@ -3,7 +3,7 @@
 // StartGame and steers between frames, untimed; burnt balls are put back untimed; a run that
 // ends is set up again, untimed), once with every effect on and once without them.
 //
-//   With:    passing balls, crown spray, sun ring, background, the saucer (it rolls and pulses
+//   With:    passing balls, crown spray, sun ring (10 or 1 rays a frame), background, the saucer (it rolls and pulses
 //            its lights every frame), and a head flash started on every frame.
 //   Without: the ambient effect objects removed at every load and the plain ball worn.
 //
@@ -16,6 +16,7 @@
 
 #include "game/chain/auto_player.h"
 #include "game/chain/path_generator.h"
+#include "game/effects/circle.h"
 #include "game/menu/menu_ui.h"
 #include "game/register_game.h"
 #include "platform/app/engine.h"
@@ -43,10 +44,12 @@ void strip_ambient(eng::Scene& s) {
 
 class EffectsRun {
 public:
-    explicit EffectsRun(bool effects) : effects_(effects) {
+    // ring_rays: rays the sun's corona lights a frame (the scene's own count when negative).
+    explicit EffectsRun(bool effects, int ring_rays = -1) : effects_(effects), ring_rays_(ring_rays) {
         game::register_game_components();
         eng::Options o;
         o.mode = eng::RunMode::Headless;
+        o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
         o.prefs_path = prefs_file(effects);
         o.seed = 7;
         o.autoplay = true;
@@ -68,6 +71,9 @@ public:
         eng::rng().seed(++seed_);
         engine_->load_scene();
         if (!effects_) strip_ambient(engine_->scene());
+        if (ring_rays_ >= 0)
+            if (eng::GameObject* sun = engine_->scene().find_including_inactive("Sun_ring"))
+                if (auto* c = sun->get_component<game::circle>()) c->numObjects = ring_rays_;
         for (int i = 0; i < 600 && !started(); ++i) engine_->frame();
         for (int i = 0; i < 20; ++i) engine_->frame();
         top_up();
@@ -98,13 +104,14 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::string error_;
     bool effects_;
+    int ring_rays_;
     game::AutoPlayer* player_ = nullptr;
     uint64_t seed_ = 100;
     bool ok_ = false;
 };
 
 void BM_EffectsFrame(benchmark::State& state) {
-    EffectsRun run(state.range(0) != 0);
+    EffectsRun run(state.range(0) != 0, state.range(1));
     if (!run.ok()) {
         state.SkipWithError(run.error().c_str());
         return;
@@ -126,5 +133,11 @@ void BM_EffectsFrame(benchmark::State& state) {
 
 }  // namespace
 
-// Arg 1: every effect on; arg 0: none.
-BENCHMARK(BM_EffectsFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+// First argument 1: every effect on; 0: none. Second: the sun's rays a frame (-1: as the
+// scene has it, 10), so the corona's cost shows against one ray a frame.
+BENCHMARK(BM_EffectsFrame)
+    ->Args({1, -1})
+    ->Args({1, 1})
+    ->Args({0, -1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);

@@ -10,6 +10,7 @@
 #include "platform/app/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/scene_frame.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
 
@@ -24,20 +25,11 @@ BENCHMARK(BM_PrefsRead);
 
 static void BM_EmptyFrame(benchmark::State& state) {
     eng::Scene s;
-    eng::set_current_scene(&s);
     eng::Options o;
     o.mode = eng::RunMode::Headless;
-    for (auto _ : state) {
-        eng::time().begin_frame(1.f / 60.f);
-        s.run_fixed_update();
-        s.run_start();
-        s.run_update();
-        s.run_timers();
-        s.run_late_update();
-        s.run_end_of_frame();
-        s.flush_destroyed();
-    }
-    eng::set_current_scene(nullptr);
+    o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
+    eng::SceneFrame frame;
+    for (auto _ : state) frame.run(s, 1.f / 60.f);
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -50,6 +42,7 @@ static void BM_SceneReload(benchmark::State& state) {
     std::ofstream(prefs_path) << "{\"third_slide\": 1, \"cur_lvl_txt\": 20, \"nxt_lvl_txt\": 21, \"frsply\": 1}";
     eng::Options o;
     o.mode = eng::RunMode::Headless;
+    o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
     o.prefs_path = prefs_path.string();
     o.seed = 1;
     eng::Engine e(o);

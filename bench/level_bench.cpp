@@ -26,6 +26,7 @@ struct LevelWorld {
         }
         eng::Options o;
         o.mode = eng::RunMode::Headless;
+        o.net_redirect = "http://127.0.0.1:9/";  // nothing leaves the machine
         o.prefs_path = prefs_path;
         o.seed = 3;
         engine = std::make_unique<eng::Engine>(o);

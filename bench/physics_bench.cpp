@@ -5,14 +5,15 @@
 
 #include <vector>
 
+#include "platform/app/register_engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
+#include "platform/core/run_state.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -37,10 +38,9 @@ struct Level {
     }
 
     explicit Level(int chain_length) {
-        time().reset();
-        register_physics_components();
+        run_state().reset();
+        register_engine_components();
         provide_service<PhysicsWorld>(&world);
-        set_current_scene(&scene);
         float z = 0;
         for (int p = 0; p < 10; ++p) {
             const float len = p == 0 ? 80.f : 40.f;
@@ -94,13 +94,12 @@ struct Level {
             ++colliders;
             chain.push_back(b);
         }
-        for (int i = 0; i < 20; ++i) world.step(PhysicsWorld::k_fixed_step);  // settle
+        for (int i = 0; i < 20; ++i) world.step(Time::k_fixed_step);  // settle
     }
     ~Level() {
         world.clear();
         scene.clear();
         provide_service<PhysicsWorld>(nullptr);
-        set_current_scene(nullptr);
     }
 
     // What a run does around each step: the track slides toward the player, the head slides
@@ -129,9 +128,9 @@ void BM_LevelStep(benchmark::State& state) {
     Level level(static_cast<int>(state.range(1)));
     float t = 0;
     for (auto _ : state) {
-        level.game_step(PhysicsWorld::k_fixed_step, moving, t);
-        level.world.step(PhysicsWorld::k_fixed_step);
-        t += PhysicsWorld::k_fixed_step;
+        level.game_step(Time::k_fixed_step, moving, t);
+        level.world.step(Time::k_fixed_step);
+        t += Time::k_fixed_step;
     }
     auto s = level.world.stats();
     state.counters["colliders"] = s.colliders;
@@ -150,8 +149,8 @@ void BM_LevelGameSideOnly(benchmark::State& state) {
     Level level(200);
     float t = 0;
     for (auto _ : state) {
-        level.game_step(PhysicsWorld::k_fixed_step, true, t);
-        t += PhysicsWorld::k_fixed_step;
+        level.game_step(Time::k_fixed_step, true, t);
+        t += Time::k_fixed_step;
     }
 }
 BENCHMARK(BM_LevelGameSideOnly)->Unit(benchmark::kMicrosecond);

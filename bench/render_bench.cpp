@@ -43,7 +43,6 @@ struct TrackScene {
     }
 
     TrackScene() {
-        set_current_scene(&scene);
         GameObject* cam = scene.create_object("Main Camera");
         cam->set_tag("MainCamera");
         cam->transform().set_position({0, 7, -9});
@@ -76,7 +75,6 @@ struct TrackScene {
     }
     ~TrackScene() {
         scene.clear();
-        set_current_scene(nullptr);
     }
     // The chain snakes toward the camera behind the head, as it follows it.
     void move(float t) {

@@ -56,6 +56,7 @@ inline bool run_scene_file(const std::string& scene_path, const std::string& pre
     o.mode = eng::RunMode::Headless;
     o.scene_path = scene_path;
     o.prefs_path = prefs_path;
+    o.net_redirect = "http://127.0.0.1:9/";  // a fuzzed scene never reaches past the machine
     o.seed = 1;
     o.presses = {{"StartGame", 0.2f}};
     o.taps = {0.25f, 0.3f};

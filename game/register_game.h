@@ -12,7 +12,6 @@ void register_game_components();
 void attach_game_hooks(eng::Engine& engine);
 
 // Each game folder registers its own components and contract rules.
-void register_state_components();
 void register_level_components();
 void register_chain_components();
 void register_player_components();

@@ -4,7 +4,8 @@ set -euo pipefail
 
 PACKAGES=(cmake g++ make pkg-config libsdl2-dev libbullet-dev libopenal-dev libfreetype-dev
   nlohmann-json3-dev libcurl4-openssl-dev libglm-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core fonts-noto-color-emoji fontconfig clang libclang-rt-14-dev time)
+  fonts-dejavu-core fonts-noto-color-emoji fontconfig clang libclang-rt-14-dev time
+  desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

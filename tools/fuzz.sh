@@ -16,9 +16,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}
 
-# -O1 keeps the instrumented whole-scene runs fast enough to fuzz; asserts stay on.
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCHAINROLL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 >/dev/null
+# The fuzz preset: clang, every file instrumented, -O1 so whole-scene runs are fast enough.
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_prefs fuzz_scene >/dev/null
 
 work=$(mktemp -d)

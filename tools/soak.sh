@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays many autoplay runs headless and reports the peak resident memory, and the resident
 # memory when run 10 ended and when the last run ended (flat means no growth per run).
-#   tools/soak.sh [BUILD_DIR] [RUNS]      e.g. tools/soak.sh build/debug 200
+#   tools/soak.sh [BUILD_DIR] [RUNS]      e.g. tools/soak.sh build/asan 200
 # With the sanitizer build, any AddressSanitizer, leak or undefined-behaviour report fails it,
 # and so does a game that stops ending runs (it is given 120 s of game time per run).
 set -euo pipefail
@@ -13,6 +13,8 @@ trap 'rm -rf "$work"' EXIT
 prefs=$work/soak_prefs.json
 log=$work/soak.log
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+# Nothing leaves the machine: the game's requests go to a closed local port.
+export CHAINROLL_NET_REDIRECT=http://127.0.0.1:9/
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}

@@ -8,6 +8,7 @@ namespace game {
 
 class KeepBeforeCamera : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::Vec3 offset{0, 0, 3};  // right, up, forward of the camera
 
     void late_update() override;

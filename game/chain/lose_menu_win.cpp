@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/chain/path_generator.h"
 #include "game/chain/scene_parts.h"
 #include "game/player/player.h"
 #include "game/state/pref_keys.h"
+#include "game/state/records.h"
+#include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
@@ -22,8 +25,12 @@ void Lose_menu_win::caught(eng::GameObject* other) {
     if (!other || !other->compare_tag("Player")) return;
     PathGenerator* g = PathGenerator::alter_addpath;
     if (!g) return;
-    if (!g->Bodies.empty() && g->Bodies[0])
-        if (auto* r = g->Bodies[0]->get_component<eng::Renderer>()) r->set_enabled(false);
+    // The head is hidden with whatever is drawn for it: the plain ball and the worn character.
+    if (!g->Bodies.empty() && g->Bodies[0]) {
+        std::vector<eng::Renderer*> drawn;
+        g->Bodies[0]->get_components_in_children(drawn, true);
+        for (eng::Renderer* r : drawn) r->set_enabled(false);
+    }
     if (auto* player = scene().find_object_of_type<game::Player>(true)) player->set_enabled(false);
     if (g->LevelFinished) return;
     if (g->run_over()) return;  // already lost on the way down
@@ -35,7 +42,8 @@ void Lose_menu_win::caught(eng::GameObject* other) {
     start_routine(dis_player_collider());
     eng::prefs().set_int(game::keys::cur_rec, g->Score_record);
     set_text(g->retry_current_reco_txt, std::to_string(g->Score_record));
-    set_text(g->retry_best_reco_txt, "Total: " + std::to_string(eng::prefs().get_int(game::keys::bestrec)));
+    const int total = game::keep_total_after_loss(g->Score_record, g->best_Record);
+    set_text(g->retry_best_reco_txt, "Total: " + std::to_string(total));
 }
 
 eng::Routine Lose_menu_win::dis_player_collider() {
@@ -64,3 +72,13 @@ void CatchVolumeFollow::late_update() {
 }
 
 }  // namespace PathgeneratorNS
+
+void PathgeneratorNS::Lose_menu_win::reflect() {
+    eng::registry().add<PathgeneratorNS::Lose_menu_win>("Lose_menu_win");
+}
+
+void PathgeneratorNS::CatchVolumeFollow::reflect() {
+    eng::registry()
+        .add<PathgeneratorNS::CatchVolumeFollow>("CatchVolumeFollow")
+        .field("depth", &PathgeneratorNS::CatchVolumeFollow::depth);
+}

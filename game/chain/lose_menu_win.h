@@ -8,6 +8,7 @@ namespace PathgeneratorNS {
 
 class Lose_menu_win : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     void on_collision_enter(const eng::Collision& c) override;
     void on_trigger_enter(eng::Collider* other) override;
 
@@ -22,6 +23,7 @@ private:
 // the track has stepped down to. It never rises: the track only goes down.
 class CatchVolumeFollow : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     float depth = 2.5f;  // below the head ball's rolling height
 
     void start() override;

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
@@ -268,3 +270,44 @@ eng::GameObject* PathGenerator::hoop_after(eng::GameObject* piece) const {
 }
 
 }  // namespace PathgeneratorNS
+
+void PathgeneratorNS::PathGenerator::reflect() {
+    eng::registry()
+        .add<PathGenerator>("PathGenerator")
+        .field("Bounce_bool", &PathGenerator::Bounce_bool)
+        .field("OpenTGate", &PathGenerator::OpenTGate)
+        .field("LevelFinished", &PathGenerator::LevelFinished)
+        .field("move_loser_cam", &PathGenerator::move_loser_cam)
+        .field("FlwBall_Instance", &PathGenerator::FlwBall_Instance)
+        .field("ExppBall", &PathGenerator::ExppBall)
+        .field("MinDis", &PathGenerator::MinDis)
+        .field("Score_anim", &PathGenerator::Score_anim)
+        .field("Pluse_Socre", &PathGenerator::Pluse_Socre)
+        .field("Retry_menu", &PathGenerator::Retry_menu)
+        .field("CompeleteLevel", &PathGenerator::CompeleteLevel)
+        .field("Main_camera_to_right", &PathGenerator::Main_camera_to_right)
+        .field("floting_Score_txt", &PathGenerator::floting_Score_txt)
+        .field("Retry_best_Score_txt", &PathGenerator::Retry_best_Score_txt)
+        .field("Retry_current_Score_txt", &PathGenerator::Retry_current_Score_txt)
+        .field("Tap_TP_currnet_Score", &PathGenerator::Tap_TP_currnet_Score)
+        .field("Tap_TP_best_Score", &PathGenerator::Tap_TP_best_Score)
+        .field("Ball_gain", &PathGenerator::Ball_gain)
+        .field("emoji", &PathGenerator::emoji)
+        .field("emojies", &PathGenerator::emojies)
+        .field("Speed_line", &PathGenerator::Speed_line)
+        .field("CollisionEffect", &PathGenerator::CollisionEffect)
+        .field("AirSpeed", &PathGenerator::AirSpeed)
+        .field("crown_particle_score", &PathGenerator::crown_particle_score)
+        .field("cur_lvl_txt_obj", &PathGenerator::cur_lvl_txt_obj)
+        .field("nxt_lvl_txt_obj", &PathGenerator::nxt_lvl_txt_obj)
+        .field("Compelet_best_rec", &PathGenerator::Compelet_best_rec)
+        .field("connectivity_url", &PathGenerator::connectivity_url)
+        .field("connectivity_timeout", &PathGenerator::connectivity_timeout)
+        .field("hold_head_z", &PathGenerator::hold_head_z)
+        .field("head_track_z", &PathGenerator::head_track_z)
+        .op("CreateBall", &PathGenerator::CreateBall)
+        .op("Icollector_gate", &PathGenerator::Icollector_gate)
+        .op("BurnScore_ball", &PathGenerator::BurnScore_ball)
+        .op("Player_won", &PathGenerator::Player_won)
+        .op("ShowInterstitialAd", &PathGenerator::ShowInterstitialAd);
+}

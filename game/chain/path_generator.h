@@ -37,6 +37,7 @@ namespace PathgeneratorNS {
 
 class PathGenerator : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     PathGenerator();
     ~PathGenerator() override;
 
@@ -124,6 +125,8 @@ public:
     // Address of the connectivity request at the start of every run (scene setting).
     std::string connectivity_url = "https://www.gstatic.com/generate_204";
     float connectivity_timeout = 4;  // seconds
+    // Seconds from a win to its interstitial (every fourth win).
+    static constexpr float k_win_ad_delay = 1.5f;
     // The head ball's place along the track: kept there until the finish (scene setting).
     bool hold_head_z = true;
     float head_track_z = -19.9f;
@@ -195,6 +198,8 @@ public:
     // Counts the run as ended, once per run (for --runs and the autoplay summary); the catch
     // volume ends runs through it too.
     void end_run(const std::string& why, bool won);
+    // The part of the head's model that a head colour flash is showing on, or nullptr.
+    eng::GameObject* flashing_part() const { return flash_part_; }
     // The hoop placed after each path piece, recorded from the build order.
     eng::GameObject* hoop_after(eng::GameObject* piece) const;
 
@@ -205,8 +210,15 @@ private:
     void colour_drift();
     void airborne_ray_cast();
     void show_praise(PraiseColumn col, int n, bool move);
+    void marker_praise(eng::GameObject* marker, PraiseColumn col);
     void pickup(eng::GameObject* ball);
+    // A floating score text spawned at `at`, carrying the text and colour last set on
+    // `plus_score_txtmesh`.
+    eng::GameObject* spawn_floating_score(const eng::Vec3& at);
     void lose_run(LossForm form, const char* why);
+    // A hoop ends the run by contact or by the airborne ray cast: both hide the watch-ad
+    // offer and schedule the interstitial.
+    void hoop_hit(LossForm form, const char* why);
     void landing();
     void take_off(eng::GameObject* piece);
     bool still_over(eng::GameObject* piece) const;
@@ -218,6 +230,8 @@ private:
     std::string end_reason_;
     bool lost_ = false;
     eng::GameObject* pending_take_off_ = nullptr;  // piece left mid-way, not yet a take-off
+    eng::GameObject* praised_marker_ = nullptr;    // the praise marker met last
+    eng::GameObject* flash_part_ = nullptr;        // the part showing the head flash colour
 };
 
 }  // namespace PathgeneratorNS

@@ -1,5 +1,6 @@
 // Burning: while the head touches an obstacle, followers burn off the end of the chain.
 #include "game/chain/path_generator.h"
+#include "game/services/vibration.h"
 #include "game/chain/scene_parts.h"
 #include "game/state/pref_keys.h"
 #include "platform/anim/animator.h"
@@ -13,7 +14,7 @@ namespace PathgeneratorNS {
 void PathGenerator::on_collision_stay(const eng::Collision& c) {
     if (!c.other || !c.other->compare_tag("Obstacle")) return;
     burn_timer = eng::prefs().get_int(game::keys::cur_lvl_txt) == 1 ? 0.1f : 0.02f;
-    // Every burn cancels the pending calls, so one burn happens about once per burn_timer.
+    // Every burn cancels the pending burns, so one burn happens about once per burn_timer.
     if (!Bodies.empty()) invoke("BurnScore_ball", burn_timer);
 }
 
@@ -36,10 +37,12 @@ void PathGenerator::BurnScore_ball() {
         }
         red_head = true;
         play_sound(ball_explotion_audio);
+        game::buzz(game::Buzz::Burn);
         Explosion_Events();
     }
     if (Bodies.size() == 1) lose_run(LossForm::Burn, "burned its last ball");
-    cancel_invokes();
+    // Only the burns are throttled: an interstitial scheduled by a hoop loss must still come.
+    cancel_invoke("BurnScore_ball");
 }
 
 }  // namespace PathgeneratorNS

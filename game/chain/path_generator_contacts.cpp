@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/chain/path_generator.h"
+#include "game/services/vibration.h"
 #include "game/chain/scene_parts.h"
 #include "game/effects/droid.h"
 #include "game/level/pathmaker.h"
@@ -47,12 +48,7 @@ void PathGenerator::on_collision_enter(const eng::Collision& c) {
         if (watchadd && watchadd->active_self()) start_routine(counter(1));
         if (Bodies.size() == 1) lose_run(LossForm::Contact, "hit an obstacle with no ball left");
     }
-    // A second hoop part touched in the same step as the first ends nothing more.
-    if (other->compare_tag("Collector") && !run_over()) {
-        if (watchadd) watchadd->set_active(false);
-        invoke("ShowInterstitialAd", 3);
-        lose_run(LossForm::Contact, "hit a hoop");
-    }
+    if (other->compare_tag("Collector")) hoop_hit(LossForm::Contact, "hit a hoop");
 }
 
 void PathGenerator::on_collision_exit(const eng::Collision& c) {
@@ -66,6 +62,15 @@ void PathGenerator::on_collision_exit(const eng::Collision& c) {
         return;
     }
     take_off(other);
+}
+
+void PathGenerator::hoop_hit(LossForm form, const char* why) {
+    // A second hoop part touched in the same step, or the ray cast after the contact, ends
+    // nothing more and schedules no second advertisement.
+    if (run_over()) return;
+    if (watchadd) watchadd->set_active(false);
+    invoke("ShowInterstitialAd", 3);
+    lose_run(form, why);
 }
 
 bool PathGenerator::still_over(eng::GameObject* piece) const {
@@ -160,6 +165,7 @@ void PathGenerator::take_off(eng::GameObject* piece) {
 
     if (CollectorPrfCnt >= amount_ball_recive) {
         play_sound(gate_audio);
+        game::buzz(game::Buzz::Gate);
         OpenTGate = true;
         start_routine(make_plus_score());
     }

@@ -5,8 +5,11 @@
 #include "game/chain/path_generator.h"
 #include "game/chain/scene_parts.h"
 #include "game/player/player.h"
+#include "game/menu/menu_ui.h"
 #include "game/services/ads_manager.h"
+#include "game/services/vibration.h"
 #include "game/state/pref_keys.h"
+#include "game/state/records.h"
 #include "game/state/stored_count.h"
 #include "platform/anim/animator.h"
 #include "platform/app/app_control.h"
@@ -29,7 +32,8 @@ void disable_head_collider() {
 
 void write_retry_texts(PathGenerator& g) {
     set_text(g.retry_current_reco_txt, std::to_string(g.Score_record));
-    set_text(g.retry_best_reco_txt, "Total: " + std::to_string(eng::prefs().get_int(game::keys::bestrec)));
+    const int total = game::keep_total_after_loss(g.Score_record, g.best_Record);
+    set_text(g.retry_best_reco_txt, "Total: " + std::to_string(total));
 }
 
 }  // namespace
@@ -49,10 +53,12 @@ void PathGenerator::lose_run(LossForm form, const char* why) {
 
     disable_head_collider();
     play_sound(sound_named(scene(), "Lose"));
-    if (Score_record > best_Record) {
+    // A run that beat the total it started with is a new best, lost or not: cheer it.
+    const bool new_best = game::is_new_best(Score_record, best_Record);
+    if (new_best) {
         if (emoji_animator) emoji_animator->play("Emoji_emotion");
-        if (emoji_img && !emojies.empty()) emoji_img->sprite = emojies[0];
-        set_text(emoji_txt, "OH! NO");
+        if (emoji_img && !emojies.empty()) emoji_img->sprite = emojies[emojies.size() > 4 ? 4 : 0];
+        set_text(emoji_txt, "NEW BEST!");
     }
     DestroyBallPos = transform().position();
     if (ball_rend)
@@ -68,6 +74,8 @@ void PathGenerator::lose_run(LossForm form, const char* why) {
     }
     move_loser_cam = true;
     start_routine(dis_player_collider());
+    if (new_best)
+        if (game::Menu_Ui* menu = game::Menu_Ui::menu_ui_alter) menu->celebrate_new_best();
 }
 
 eng::Routine PathGenerator::dis_player_collider() {
@@ -89,6 +97,7 @@ eng::Routine PathGenerator::camera_lose() {
 }
 
 void PathGenerator::Player_won() {
+    game::buzz(game::Buzz::Win);
     if (CompeleteLevel)
         if (auto* a = CompeleteLevel->get_component<eng::Animator>()) a->play("Comp_lvl");
     if (eng::GameObject* cards = scene().find_including_inactive("cards"))
@@ -109,7 +118,9 @@ void PathGenerator::Player_won() {
     const int wins = game::add_saturated(eng::prefs().get_int(game::keys::ShowInterstitialAd), 1);
     eng::prefs().set_int(game::keys::ShowInterstitialAd, wins);
     if (wins > 3) {
-        if (game::AdsManager* ads = game::AdsManager::ads_alter) ads->ShowInterstitialAd();
+        // The level-complete panel is seen for a while first: the ad comes 1.5 s after the
+        // win, before the continue button is usable (2 s) and the next level loads (4 s).
+        invoke("ShowInterstitialAd", k_win_ad_delay);
         eng::prefs().set_int(game::keys::ShowInterstitialAd, 0);
     }
     end_run("finished", true);

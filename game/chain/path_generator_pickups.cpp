@@ -41,10 +41,18 @@ void PathGenerator::show_praise(PraiseColumn col, int n, bool move) {
     play_sound(jump_audio);
 }
 
+void PathGenerator::marker_praise(eng::GameObject* marker, PraiseColumn col) {
+    // A marker praises once: the ray cast meets it over a few frames before the ball enters
+    // it. A lost run earns no praise.
+    if (run_over() || marker == praised_marker_) return;
+    praised_marker_ = marker;
+    show_praise(col, 6, true);
+}
+
 void PathGenerator::on_trigger_enter(eng::Collider* other) {
     eng::GameObject* obj = other ? other->game_object() : nullptr;
     if (!obj) return;
-    if (obj->compare_tag("emojii")) show_praise(PraiseColumn::Marker, 6, true);
+    if (obj->compare_tag("emojii")) marker_praise(obj, PraiseColumn::Marker);
     if (obj->compare_tag("tail")) pickup(obj);
 }
 
@@ -74,15 +82,7 @@ void PathGenerator::pickup(eng::GameObject* ball) {
     CollectorPrfCnt += 1;
 
     // The floating score rises on the other side of the track's centre line.
-    if (floting_Score_txt) {
-        eng::GameObject* txt = scene().instantiate(
-            floting_Score_txt, {-DestroyBallPos.x, DestroyBallPos.y, DestroyBallPos.z}, eng::Quat{1, 0, 0, 0});
-        if (txt && plus_score_txtmesh)
-            if (auto* mesh = txt->get_component_in_children<eng::TextMesh>()) {
-                mesh->set_text(plus_score_txtmesh->text());
-                mesh->set_color(plus_score_txtmesh->color());
-            }
-    }
+    spawn_floating_score({-DestroyBallPos.x, DestroyBallPos.y, DestroyBallPos.z});
 
     if (score_anim_comp) {
         score_anim_comp->rebind();
@@ -104,6 +104,17 @@ void PathGenerator::pickup(eng::GameObject* ball) {
     }
 }
 
+eng::GameObject* PathGenerator::spawn_floating_score(const eng::Vec3& at) {
+    if (!floting_Score_txt) return nullptr;
+    eng::GameObject* txt = scene().instantiate(floting_Score_txt, at, eng::Quat{1, 0, 0, 0});
+    if (txt && plus_score_txtmesh)
+        if (auto* mesh = txt->get_component_in_children<eng::TextMesh>()) {
+            mesh->set_text(plus_score_txtmesh->text());
+            mesh->set_color(plus_score_txtmesh->color());
+        }
+    return txt;
+}
+
 void PathGenerator::airborne_ray_cast() {
     auto* world = eng::service<eng::PhysicsWorld>();
     if (!world) return;
@@ -114,9 +125,9 @@ void PathGenerator::airborne_ray_cast() {
     if (!world->raycast(transform().position(), transform().forward(), 0.5f, mask, hit, true)) return;
     eng::GameObject* obj = hit.object;
     if (!obj) return;
-    if (obj->compare_tag("emojii")) show_praise(PraiseColumn::Air, 6, true);
+    if (obj->compare_tag("emojii")) marker_praise(obj, PraiseColumn::Air);
     if (obj->compare_tag("Collector") && !deactive_raycast) {
-        lose_run(LossForm::RayCast, "flew into a hoop");
+        hoop_hit(LossForm::RayCast, "flew into a hoop");
         deactive_raycast = true;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 
 namespace game {
@@ -27,6 +28,10 @@ void circle::update() {
         // Nothing keeps the spark: it is freed when its lifetime ends.
         if (eng::GameObject* spark = scene().instantiate(prefab, p, face)) spark->set_freed_on_destroy();
     }
+}
+
+void circle::reflect() {
+    eng::registry().add<circle>("circle").field("numObjects", &circle::numObjects).field("prefab", &circle::prefab);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 
 class circle : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     int numObjects = 10;
     const eng::Template* prefab = nullptr;
 

@@ -10,6 +10,7 @@ namespace game {
 
 class color : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::Renderer* txt_render = nullptr;  // this object's renderer, from start
 
     void start() override;

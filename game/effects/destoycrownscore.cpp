@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -23,6 +24,13 @@ void destoycrownscore::fixed_update() {
     }
     piece->transform().set_rotation(eng::euler(0, 0, eng::rng().range(-90.f, 90.f)));
     scene().destroy(piece, 0.5f);
+}
+
+void destoycrownscore::reflect() {
+    eng::registry()
+        .add<destoycrownscore>("destoycrownscore")
+        .field("Heart", &destoycrownscore::Heart)
+        .field("ForceAmount", &destoycrownscore::ForceAmount);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 class destoycrownscore : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     const eng::Template* Heart = nullptr;  // the sprayed piece (carries a Rigidbody2D)
     float ForceAmount = 0;                 // push along the piece's position vector
 

@@ -8,6 +8,7 @@ namespace game {
 
 class droid : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     void update() override;
 };
 

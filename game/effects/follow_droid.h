@@ -6,6 +6,7 @@ namespace game {
 
 class follow_droid : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     void update() override;
 };
 

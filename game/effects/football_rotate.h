@@ -8,6 +8,7 @@ namespace game {
 
 class football_rotate : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     int interval = 500;  // frames between rotation resets
 
     void update() override;

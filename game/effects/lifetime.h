@@ -7,6 +7,7 @@ namespace game {
 
 class Lifetime : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     float seconds = 1.f;  // 0 or less: removed at the end of the frame it was created in
 
     void awake() override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/trail_renderer.h"
@@ -21,6 +22,10 @@ void LtlBallPass::awake() {
 void LtlBallPass::fixed_update() {
     const float push = eng::rng().range(0.5f, 1.f);
     if (transform_rigit) transform_rigit->add_force(transform().forward() * push, eng::ForceMode::Impulse);
+}
+
+void LtlBallPass::reflect() {
+    eng::registry().add<LtlBallPass>("LtlBallPass");
 }
 
 }  // namespace game

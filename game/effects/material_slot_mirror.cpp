@@ -1,6 +1,7 @@
 #include "game/effects/material_slot_mirror.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/renderer.h"
 
 namespace game {
@@ -20,6 +21,13 @@ void MaterialSlotMirror::copy() {
     const eng::Material* mine = to->drawn_material(0);
     if (mine && mine->color() == m->color()) return;
     to->material()->set_color(m->color());
+}
+
+void MaterialSlotMirror::reflect() {
+    eng::registry()
+        .add<MaterialSlotMirror>("MaterialSlotMirror")
+        .field("source", &MaterialSlotMirror::source)
+        .field("slot", &MaterialSlotMirror::slot);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 class MaterialSlotMirror : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::GameObject* source = nullptr;  // carries the renderer whose slot is shown
     int slot = 0;
 

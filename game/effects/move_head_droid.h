@@ -4,6 +4,9 @@
 
 namespace game {
 
-class move_head_droid : public eng::Component {};
+class move_head_droid : public eng::Component {
+public:
+    static void reflect();  // its fields and operations, for the scene file
+};
 
 }  // namespace game

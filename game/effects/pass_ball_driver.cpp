@@ -2,6 +2,7 @@
 
 #include "game/effects/global_reads.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/trail_renderer.h"
 
@@ -18,6 +19,10 @@ void pass_ball_driver::fixed_update() {
     if (!g) return;
     const float s = g->Bounce_bool ? 3.f : g->Speed_line;
     transform().translate(-transform().forward() * s, eng::Space::Self);
+}
+
+void pass_ball_driver::reflect() {
+    eng::registry().add<pass_ball_driver>("pass_ball_driver");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class pass_ball_driver : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     void awake() override;
     void fixed_update() override;
 };

@@ -83,6 +83,12 @@ HeadFlashTarget head_flash_target(eng::GameObject* head, const HeadFlash& row) {
 namespace PathgeneratorNS {
 
 namespace {
+// Where the gate reward's floating text appears, from the head ball: above and ahead of it.
+constexpr float k_reward_rise = 0.3f;
+constexpr float k_reward_ahead = 1.2f;
+constexpr float k_reward_size = 2.f;  // times a pickup's text
+constexpr eng::Color k_reward_colour{1, 0.6f, 0.05f, 1};
+
 eng::GameObject* chain_head(const std::vector<eng::GameObject*>& bodies) {
     return bodies.empty() ? nullptr : bodies.front();
 }
@@ -98,7 +104,11 @@ eng::Routine PathGenerator::colorlerpball_head() {
     const game::effects::HeadFlashTarget target = game::effects::head_flash_target(chain_head(Bodies), *row);
     if (!target) co_return;  // no such part: leave red_head for a later run that gets through
     target.material->set_color(eng::lerp(row->rest, row->flash, eng::time().time()));
+    // While the flash colour shows, a model's own colour pulse leaves that part alone. The
+    // first run to reach its second step ends the flash.
+    flash_part_ = target.object;
     co_await eng::wait_seconds(0.5f);
+    flash_part_ = nullptr;
     // A character installed meanwhile has removed this model: its colours are no longer ours
     // to set, and the new model's runs look after it.
     if (target.object->pending_destroy()) co_return;
@@ -112,6 +122,17 @@ eng::Routine PathGenerator::make_plus_score() {
     if (plus_score_txtmesh) {
         plus_score_txtmesh->set_text("+" + std::to_string(amount_ball_recive));
         plus_score_txtmesh->set_color(eng::Color::white());
+    }
+    // Shown at once on a floating text of its own, just past the hoop the ball is flying
+    // through: a pickup would overwrite the text before any later spawn showed it.
+    const eng::Vec3 at = transform().position();
+    if (eng::GameObject* txt = spawn_floating_score({-at.x, at.y + k_reward_rise, at.z + k_reward_ahead})) {
+        txt->set_name("floting_Score_txt (gate reward)");
+        // Larger than a pickup's, and in gold: it mostly stands against the pale sky.
+        if (auto* mesh = txt->get_component_in_children<eng::TextMesh>()) {
+            mesh->character_size *= k_reward_size;
+            mesh->set_color(k_reward_colour);
+        }
     }
     co_await eng::wait_seconds(0.5f);
     if (score_anim_txt) {

@@ -2,6 +2,7 @@
 
 #include "game/effects/global_reads.h"
 #include "platform/anim/animator.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 
 namespace game {
@@ -39,6 +40,10 @@ eng::Routine Plane_rotate::rotate_plane() {
         co_await eng::wait_seconds(0.5f);
         if (plane_anim) plane_anim->set_enabled(true);
     }
+}
+
+void Plane_rotate::reflect() {
+    eng::registry().add<Plane_rotate>("Plane_rotate").op("rotate_plane", &Plane_rotate::rotate_plane);
 }
 
 }  // namespace game

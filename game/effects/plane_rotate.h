@@ -12,6 +12,7 @@ namespace game {
 
 class Plane_rotate : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::Animator* plane_anim = nullptr;  // the animation controller on this object, from awake
 
     void awake() override;

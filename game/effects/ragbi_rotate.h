@@ -6,6 +6,7 @@ namespace game {
 
 class ragbi_rotate : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     int interval = 500;  // frames between rotation resets
 
     void update() override;

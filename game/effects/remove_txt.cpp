@@ -1,6 +1,7 @@
 #include "game/effects/remove_txt.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
@@ -30,6 +31,10 @@ eng::Routine remove_txt::text_anim() {
             eng::Color{1, 1, 1, eng::lerp(1.f, 0.3f, 5.f * eng::time().delta_time())});
     // Removal at the end of the frame ends every run still pending on this object.
     scene().destroy(game_object());
+}
+
+void remove_txt::reflect() {
+    eng::registry().add<remove_txt>("remove_txt").op("text_anim", &remove_txt::text_anim);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 class remove_txt : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::Renderer* transform_rend = nullptr;  // this object's renderer, from awake
 
     void awake() override;

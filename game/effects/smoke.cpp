@@ -3,6 +3,7 @@
 #include "game/effects/global_reads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
 
@@ -19,6 +20,10 @@ void smoke::fixed_update() {
     const float push = eng::rng().range(5.f, 10.f);
     if (transform_rigit) transform_rigit->add_force(-transform().forward() * push, eng::ForceMode::Impulse);
     transform().translate(-transform().forward(), eng::Space::Self);
+}
+
+void smoke::reflect() {
+    eng::registry().add<smoke>("smoke");
 }
 
 }  // namespace game

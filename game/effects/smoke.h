@@ -10,6 +10,7 @@ namespace game {
 
 class smoke : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::Rigidbody* transform_rigit = nullptr;  // this object's rigid body, from awake
 
     void awake() override;

@@ -15,6 +15,7 @@ namespace game {
 
 class speed_effect : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     const eng::Template* _forevermoveballPrf = nullptr;  // the passing ball, set by the scene
     std::array<eng::Vec3, 3> pass_ball_Sze{eng::Vec3{0.05f, 0.05f, 0.05f}, eng::Vec3{0.07f, 0.07f, 0.07f},
                                            eng::Vec3{0.1f, 0.1f, 0.1f}};

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 
@@ -21,6 +22,10 @@ void Balancer::on_trigger_enter(eng::Collider* other) {
         _destroyMe = false;
     }
     if (_destroyMe) scene().destroy(game_object());
+}
+
+void Balancer::reflect() {
+    eng::registry().add<Balancer>("Balancer").field("ParentName", &Balancer::ParentName);
 }
 
 }  // namespace game

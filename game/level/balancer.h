@@ -7,6 +7,7 @@ namespace game {
 
 class Balancer : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     bool _destroyMe = false;                // while true, the next trigger contact removes this object
     eng::GameObject* ParentName = nullptr;  // the path piece this object came from
 

@@ -2,6 +2,7 @@
 
 #include "game/chain/path_generator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 
 namespace game {
@@ -19,6 +20,13 @@ void body_Trash::path_track() {
         o->transform().set_local_scale(eng::Vec3{0.01f});
     }
     cancel_invokes();
+}
+
+void body_Trash::reflect() {
+    eng::registry()
+        .add<body_Trash>("body_Trash")
+        .field("_forevermoveballPrf", &body_Trash::_forevermoveballPrf)
+        .op("path_track", &body_Trash::path_track);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ namespace game {
 
 class body_Trash : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     const eng::Template* _forevermoveballPrf = nullptr;
 
     void update() override;

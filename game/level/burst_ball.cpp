@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -29,6 +30,16 @@ void BurstBall::update() {
     transform().set_position(transform().position() + velocity_ * dt);
     float k = lifetime > 0 ? std::max(0.f, 1.f - age_ / lifetime) : 0.f;
     transform().set_local_scale(start_scale_ * (0.3f + 0.7f * k));
+}
+
+void BurstBall::reflect() {
+    eng::registry()
+        .add<BurstBall>("BurstBall")
+        .field("speed_min", &BurstBall::speed_min)
+        .field("speed_max", &BurstBall::speed_max)
+        .field("lifetime", &BurstBall::lifetime)
+        .field("gravity", &BurstBall::gravity)
+        .field("base_velocity", &BurstBall::base_velocity);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 
 class BurstBall : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     float speed_min = 1.5f;  // units per second, drawn per ball
     float speed_max = 3.5f;
     float lifetime = 0.9f;  // seconds

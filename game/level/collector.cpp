@@ -7,6 +7,7 @@
 #include "game/menu/menu_ui.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -106,6 +107,15 @@ void Collector::late_update() {
     if (!deactivate_pending_) return;
     deactivate_pending_ = false;
     hoop()->set_active(false);
+}
+
+void Collector::reflect() {
+    eng::registry()
+        .add<Collector>("Collector")
+        .field("Littleball", &Collector::Littleball)
+        .field("littlballsze", &Collector::littlballsze)
+        .field("rotation_deg", &Collector::rotation_deg)
+        .field("expo_bool", &Collector::expo_bool);
 }
 
 }  // namespace game

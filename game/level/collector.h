@@ -17,6 +17,7 @@ namespace game {
 
 class Collector : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     const eng::Template* Littleball = nullptr;
     eng::Vec3 DetroyBallPos{0};
     std::array<eng::Vec3, 4> littlballsze{eng::Vec3{0.09f}, eng::Vec3{0.08f}, eng::Vec3{0.12f}, eng::Vec3{0.05f}};

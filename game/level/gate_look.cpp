@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/renderer.h"
 
 namespace game {
@@ -17,6 +18,10 @@ void GateLook::sync() {
         for (eng::Renderer* r : parts)
             if (r->enabled() != shown) r->set_enabled(shown);
     }
+}
+
+void GateLook::reflect() {
+    eng::registry().add<GateLook>("GateLook");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class GateLook : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     void start() override { sync(); }
     void late_update() override { sync(); }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
@@ -23,6 +24,10 @@ void Magnet::ExplosionDamage(eng::Vec3 center, float radius, int mask) {
         eng::Transform& ct = c->game_object()->transform();
         ct.set_position(eng::lerp(ct.position(), target, t));
     }
+}
+
+void Magnet::reflect() {
+    eng::registry().add<Magnet>("Magnet").field("distance", &Magnet::distance).field("layerint", &Magnet::layerint);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class Magnet : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     float distance = 0;  // radius of the pull sphere
     int layerint = 0;    // layer mask of the colliders pulled
 

@@ -1,6 +1,7 @@
 #include "game/level/parent_finder.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -39,6 +40,10 @@ void ParentFinder::on_collision_enter(const eng::Collision& c) {
         }
         if (auto* col = get_component<eng::Collider>()) col->set_trigger(true);
     }
+}
+
+void ParentFinder::reflect() {
+    eng::registry().add<ParentFinder>("ParentFinder");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 
 class ParentFinder : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::GameObject* parent = nullptr;     // the path piece the ball landed on
     eng::Quat rotation{0, 0, 0, 0};        // rotation before the first frame
     eng::Quat alter_rotation{0, 0, 0, 0};  // rotation 1 s later

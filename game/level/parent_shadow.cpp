@@ -1,6 +1,7 @@
 #include "game/level/parent_shadow.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/shadow_projector.h"
 
 namespace game {
@@ -43,6 +44,10 @@ eng::Routine parent_shadow::fit_shadow() {
         }
     }
     if (s == k_row_013.size) apply(*projector, k_row_013);
+}
+
+void parent_shadow::reflect() {
+    eng::registry().add<parent_shadow>("parent_shadow");
 }
 
 }  // namespace game

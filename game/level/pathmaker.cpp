@@ -8,6 +8,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/prefs/prefs.h"
@@ -142,6 +143,8 @@ void pathmaker::MakePaths() {
         _yDirectionofball = piece->child(0)->transform().local_position().y;
         place_pickup_balls(piece, n);
         place_hidden_balls(piece);
+        keep_on_piece(piece);
+        place_praise_marker(piece);
     }
 
     share_materials();
@@ -262,3 +265,29 @@ eng::Routine pathmaker::BallSituation() {
 }
 
 }  // namespace PathMakerDll
+
+void PathMakerDll::pathmaker::reflect() {
+    eng::registry()
+        .add<pathmaker>("pathmaker")
+        .field("_pathSizeList", &pathmaker::_pathSizeList)
+        .field("rnd_xpos_maker", &pathmaker::rnd_xpos_maker)
+        .field("NumberOfPath", &pathmaker::NumberOfPath)
+        .field("PrefabPath", &pathmaker::PrefabPath)
+        .field("PrefabObstacle", &pathmaker::PrefabObstacle)
+        .field("collector", &pathmaker::collector)
+        .field("Install_Ball", &pathmaker::Install_Ball)
+        .field("_zDirection", &pathmaker::_zDirection)
+        .field("_yDirection", &pathmaker::_yDirection)
+        .field("_xPoint", &pathmaker::_xPoint)
+        .field("_zPoint", &pathmaker::_zPoint)
+        .field("b_zPoint", &pathmaker::b_zPoint)
+        .field("lOfObstDistance", &pathmaker::lOfObstDistance)
+        .field("rnd_gate", &pathmaker::rnd_gate)
+        .field("Number_of_path", &pathmaker::Number_of_path)
+        .field("loading_panel", &pathmaker::loading_panel)
+        .field("ball_color", &pathmaker::ball_color)
+        .field("Finishpoint", &pathmaker::Finishpoint)
+        .field("ramp_length", &pathmaker::ramp_length)
+        .field("praise_marker", &pathmaker::praise_marker)
+        .op("MakePaths", &pathmaker::MakePaths);
+}

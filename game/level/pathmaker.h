@@ -22,6 +22,7 @@ namespace PathMakerDll {
 
 class pathmaker : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     // Path pieces in build order (index 0 nearest the start).
     std::vector<eng::GameObject*> _path;
     // Collector hoops in build order; passed hoops are moved from the front to the back.
@@ -66,6 +67,14 @@ public:
     // apart from collectorlst, whose order changes as hoops are recycled.
     std::vector<eng::GameObject*> piece_hoop;
 
+    // ---- Our own settings -----------------------------------------------------------------
+    // Length of the ramp at a piece's far end, in the piece's local z (the path mesh's ramp):
+    // obstacles and pickup balls are kept before it.
+    float ramp_length = 0.06f;
+    // A praise marker (tag "emojii", a trigger) placed across the track where a piece's ramp
+    // begins: reaching the end of a piece earns a word of praise.
+    const eng::Template* praise_marker = nullptr;
+
     void awake() override;
     void on_enable() override;
 
@@ -75,6 +84,11 @@ public:
 private:
     void place_pickup_balls(eng::GameObject* piece, int last_obstacle);
     void place_hidden_balls(eng::GameObject* piece);
+    // Switches off what the gap formula put past the ramp's start: obstacles and pickup balls
+    // that would float over the gap. Every draw has already been made, so the rest of the
+    // level is drawn as before.
+    void keep_on_piece(eng::GameObject* piece);
+    void place_praise_marker(eng::GameObject* piece);
     void share_materials();
     bool built_ = false;
 };

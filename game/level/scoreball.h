@@ -12,6 +12,7 @@ namespace game {
 
 class Scoreball : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     std::vector<eng::GameObject*> Bodies;
     const eng::Template* prefab_ball = nullptr;
 

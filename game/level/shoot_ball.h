@@ -6,6 +6,7 @@ namespace game {
 
 class ShootBall : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     virtual void OnObjectSpwan();
 };
 

@@ -79,6 +79,25 @@ struct Checker {
             if (const auto* c = child(*g2, 2, "gate 2 box")) need(*c, "BoxCollider", "gate 2 child 2 ");
         }
     }
+    // A praise marker: tagged "emojii", a trigger the head ball enters and the airborne ray
+    // cast meets.
+    bool is_marker(const eng::ObjectDesc& o) const {
+        if (o.tag != "emojii") return false;
+        for (const char* kind : {"BoxCollider", "SphereCollider", "MeshCollider"})
+            if (const auto* c = o.component(kind)) {
+                auto it = c->raw.find("is_trigger");
+                if (it != c->raw.end() && it->is_boolean() && it->get<bool>()) return true;
+            }
+        return false;
+    }
+    void marker(const eng::ObjectDesc& t) {
+        if (!is_marker(t)) fail(t, "must be tagged 'emojii' and carry a trigger collider (a praise marker)");
+    }
+    void hoop_marker(const eng::ObjectDesc& t) {
+        for (auto& c : t.children)
+            if (is_marker(c)) return;
+        fail(t, "has no praise marker child (tag 'emojii', a trigger collider) past its gates");
+    }
     void pickup(const eng::ObjectDesc& t) {
         tag(t, "tail");
         for (const char* c : {"MeshRenderer", "Rigidbody", "SphereCollider", "ParentFinder"}) need(t, c);
@@ -102,7 +121,11 @@ void check_track_templates(const eng::SceneDesc& d, std::vector<std::string>& er
     Checker c{d, errors};
     if (const auto* t = c.named(owner, raw, "PrefabPath")) c.path_piece(*t);
     if (const auto* t = c.named(owner, raw, "PrefabObstacle")) c.obstacle(*t);
-    if (const auto* t = c.named(owner, raw, "collector")) c.hoop(*t);
+    if (const auto* t = c.named(owner, raw, "collector")) {
+        c.hoop(*t);
+        c.hoop_marker(*t);
+    }
+    if (const auto* t = c.named(owner, raw, "praise_marker")) c.marker(*t);
     if (const auto* t = c.named(owner, raw, "Install_Ball")) c.pickup(*t);
     auto colours = raw.find("ball_color");
     if (colours == raw.end() || !colours->is_array() || colours->size() < 9)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/effects/droid.h"
+#include "game/menu/gift.h"
 #include "game/menu/menu_ui.h"
 #include "game/menu/roster.h"
 #include "game/player/player.h"
@@ -108,7 +109,10 @@ void Menu_Ui::apply_roster_unlock_state() {
 
     // Block C: the level band.
     const auto band = band_for_level(stored(keys::cur_lvl_txt));
-    if (!band) return;
+    if (!band) {
+        open_always_available();
+        return;
+    }
     if (stored(keys::chk(band->flag)) == 0) show_marker();
     all_frames_off();
     for (const Entry& e : entries()) {
@@ -135,6 +139,21 @@ void Menu_Ui::apply_roster_unlock_state() {
         // In the VLC band its own lock stays dark although its frame takes input.
         if (band->first == 150 && l == vlc_lock) continue;
         set_lock_colour(l, k_lock_white);
+    }
+    open_always_available();
+}
+
+// The droid, which every new player wears from the first load, and the rewarded ad's gifts
+// are open whatever the progress: a character the player has must never show as locked.
+void Menu_Ui::open_always_available() {
+    const std::vector<eng::GameObject*> frames = scene().find_with_tag("frame");
+    const std::vector<eng::GameObject*> locks = scene().find_with_tag("lock");
+    for (const roster::Entry& e : roster::entries()) {
+        if (e.index != character::k_droid && !character_gifted(e.index)) continue;
+        eng::GameObject* f = named(frames, e.frame);
+        set_accepts_input(f, true);
+        set_interactable(f, true);
+        if (e.lock) set_lock_colour(named(locks, e.lock), roster::k_lock_white);
     }
 }
 

@@ -12,8 +12,9 @@ namespace game {
 
 namespace {
 
-// The sources under the sound switch, in the order they are switched.
-constexpr const char* k_effect_sources[] = {"Gain_catch", "Ball_explotion", "Jump", "Gate", "Lose"};
+// The sources under the sound switch, in the order they are switched: the run's five, then
+// the menu's own (the click of the controls, the cheer of a gift or a new best).
+constexpr const char* k_effect_sources[] = {"Gain_catch", "Ball_explotion", "Jump", "Gate", "Lose", "Click", "Cheer"};
 constexpr const char* k_music_source = "Music";
 
 void set_picture(eng::GameObject* button, eng::Sprite picture) {
@@ -31,12 +32,19 @@ void Menu_Ui::load_switches() {
         vib = p.get_int(keys::vib);
         return;
     }
-    vib = 1;
-    snd = 1;
-    msc = 1;
-    p.set_int(keys::snd, 1);
-    p.set_int(keys::msc, 1);
-    p.set_int(keys::vib, 1);
+    // Before the first run only a switch never stored gets its default (on): a choice made in
+    // the menu before the first run (a mute, above all) is the player's and stays.
+    auto load_or_default = [&](const char* key, int& field) {
+        if (p.has_key(key)) {
+            field = p.get_int(key);
+        } else {
+            field = 1;
+            p.set_int(key, 1);
+        }
+    };
+    load_or_default(keys::vib, vib);
+    load_or_default(keys::snd, snd);
+    load_or_default(keys::msc, msc);
 }
 
 void Menu_Ui::choose_graphics_quality() {
@@ -62,6 +70,8 @@ void Menu_Ui::apply_sound_and_music_switches() {
     set_effect_sources_muted(snd != 1);
     set_picture(Music, msc == 1 ? Music_on : Music_off);
     set_music_muted(msc != 1);
+    // The vibration button shows what the switch really is, as the game acts on it.
+    set_picture(Vibration, vib == 1 ? Vibartion_on : Vibration_off);
 }
 
 void Menu_Ui::Sound_on_off() {

@@ -3,24 +3,27 @@
 // menu_roster.cpp.
 #include "game/menu/menu_ui.h"
 
-#include <algorithm>
-
 #include "game/chain/path_generator.h"
 #include "game/level/pathmaker.h"
 #include "game/player/player.h"
 #include "game/state/pref_keys.h"
+#include "game/state/records.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/core/time.h"
 #include "platform/net/open_url.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_text.h"
 
 namespace game {
@@ -40,6 +43,13 @@ T* component_of(eng::GameObject* obj) {
 
 void Menu_Ui::awake() {
     menu_ui_alter = this;
+    // Every screen control ticks (the panel's background plays its own sound when it means
+    // something: a tap on a locked character).
+    if (auto* ui = eng::service<eng::UiSystem>())
+        ui->on_press = [](eng::UiButton& b) {
+            if (b.bound_to("locked_frame_tapped")) return;
+            if (Menu_Ui* m = menu_ui_alter) m->play_click();
+        };
     StartgameBool = false;
     firstPlay = stored(keys::frsply);
     reset_unlock_seen_flags();
@@ -58,6 +68,11 @@ void Menu_Ui::start() {
 void Menu_Ui::update() {
     // Before the run starts the meter is left as the scene has it.
     if (!StartgameBool || !ProgressMeter) return;
+    // Once finished it stays full: the ball flies on past the finish point afterwards.
+    if (PathGenerator* gen = PathGenerator::alter_addpath; gen && gen->LevelFinished) {
+        ProgressMeter->set_value(1.f);
+        return;
+    }
     // A finish point already at the head ball when the run started counts as reached.
     ProgressMeter->set_value(distance > 0 ? 1.f - CalculateDistance() / distance : 1.f);
 }
@@ -103,8 +118,7 @@ void Menu_Ui::StartGame() {
 }
 
 void Menu_Ui::Retry() {
-    if (PathGenerator* gen = PathGenerator::alter_addpath)
-        eng::prefs().set_int(keys::bestrec, std::max(gen->Score_record, gen->best_Record));
+    if (PathGenerator* gen = PathGenerator::alter_addpath) keep_total_after_loss(gen->Score_record, gen->best_Record);
     scene().request_load("Game");
 }
 
@@ -131,7 +145,9 @@ float Menu_Ui::CalculateDistance() const {
 eng::Routine Menu_Ui::tap_to_control() {
     co_await eng::wait_seconds(1.5f);
     if (auto* hand = component_of<eng::Animator>(tap_hand_tutorial)) hand->set_enabled(false);
-    if (stop_slide) third_slide();
+    // The slide opens once a load. Routines started in the first frames of the run are still
+    // pending when a quick player has already closed it; they must not open it again.
+    if (stop_slide && !slide_shown_) third_slide();
 }
 
 void Menu_Ui::third_slide() {
@@ -147,9 +163,14 @@ void Menu_Ui::third_slide() {
     set_progress_alpha(0);
     if (auto* img = component_of<eng::UiImage>(tap_hand_tutorial)) img->set_enabled(false);
     stop_slide = false;
+    slide_open_ = true;
+    slide_shown_ = true;
 }
 
 void Menu_Ui::close_slide() {
+    // Only an open slide closes: a second tap on its button while it slides away does nothing.
+    if (!slide_open_) return;
+    slide_open_ = false;
     stop_slide = false;
     start_routine(backward_silde_anim(0.3f));
     if (stored(keys::third_slide) == 1)
@@ -158,9 +179,11 @@ void Menu_Ui::close_slide() {
 
 eng::Routine Menu_Ui::backward_silde_anim(float timer) {
     co_await eng::wait_seconds(timer);
+    if (slide_open_) co_return;  // opened again meanwhile: the run stays stopped under it
     if (auto* anim = component_of<eng::Animator>(slide)) anim->play("tap_slide_help_back");
     stop_slide = true;
     co_await eng::wait_seconds(0.3f);
+    if (slide_open_) co_return;
     if (stored(keys::third_slide) == 1) {
         if (Player* p = Player::Player_alter) p->set_enabled(true);
         if (PathGenerator* gen = PathGenerator::alter_addpath) gen->ShiftSpeed = 6;
@@ -178,6 +201,67 @@ void Menu_Ui::emojipixels_ws() { open_artwork_page(emoji_provider_url); }
 void Menu_Ui::open_artwork_page(const std::string& url) {
     // open_url refuses anything but an http or https address.
     eng::open_url(url);
+}
+
+void Menu_Ui::reflect() {
+    auto t = eng::registry().add<Menu_Ui>("Menu_Ui");
+    t.field("stop_slide", &Menu_Ui::stop_slide)
+        .field("Taptoplay", &Menu_Ui::Taptoplay)
+        .field("Music", &Menu_Ui::Music)
+        .field("Sound", &Menu_Ui::Sound)
+        .field("Vibration", &Menu_Ui::Vibration)
+        .field("internal_score", &Menu_Ui::internal_score)
+        .field("suprise", &Menu_Ui::suprise)
+        .field("Music_on", &Menu_Ui::Music_on)
+        .field("Music_off", &Menu_Ui::Music_off)
+        .field("Sound_on", &Menu_Ui::Sound_on)
+        .field("Sound_off", &Menu_Ui::Sound_off)
+        .field("Vibartion_on", &Menu_Ui::Vibartion_on)
+        .field("Vibration_off", &Menu_Ui::Vibration_off)
+        .field("Characters", &Menu_Ui::Characters)
+        .field("player_ball", &Menu_Ui::player_ball)
+        .field("slide", &Menu_Ui::slide)
+        .field("tap_hand_tutorial", &Menu_Ui::tap_hand_tutorial)
+        .field("options_open", &Menu_Ui::options_open)
+        .field("ProgressMeter", &Menu_Ui::ProgressMeter)
+        .field("emoji_provider_url", &Menu_Ui::emoji_provider_url)
+        .field("gift_card", &Menu_Ui::gift_card)
+        .field("gift_picture", &Menu_Ui::gift_picture)
+        .field("gift_name", &Menu_Ui::gift_name)
+        .field("locked_hint", &Menu_Ui::locked_hint)
+        .field("retry_title", &Menu_Ui::retry_title)
+        .field("retry_face", &Menu_Ui::retry_face)
+        .field("click_audio", &Menu_Ui::click_audio)
+        .field("cheer_audio", &Menu_Ui::cheer_audio);
+    t.op("StartGame", &Menu_Ui::StartGame)
+        .op("Retry", &Menu_Ui::Retry)
+        .op("load_game", &Menu_Ui::load_game)
+        .op("options_close_open", &Menu_Ui::options_close_open)
+        .op("close_slide", &Menu_Ui::close_slide)
+        .op("third_slide", &Menu_Ui::third_slide)
+        .op("emojipixels_ws", &Menu_Ui::emojipixels_ws)
+        .op("Sound_on_off", &Menu_Ui::Sound_on_off)
+        .op("Music_on_off", &Menu_Ui::Music_on_off)
+        .op("Vibartion_on_off", &Menu_Ui::Vibartion_on_off)
+        .op("Select_Character", &Menu_Ui::Select_Character)
+        .op("BackToMMenu", &Menu_Ui::BackToMMenu)
+        .op("droid", &Menu_Ui::droid)
+        .op("black_ball", &Menu_Ui::black_ball)
+        .op("football", &Menu_Ui::football)
+        .op("basketball", &Menu_Ui::basketball)
+        .op("ragbi", &Menu_Ui::ragbi)
+        .op("eight_ball", &Menu_Ui::eight_ball)
+        .op("Lightwave_ball", &Menu_Ui::Lightwave_ball)
+        .op("redline_ball", &Menu_Ui::redline_ball)
+        .op("Bee_ball", &Menu_Ui::Bee_ball)
+        .op("gem_stone", &Menu_Ui::gem_stone)
+        .op("Diamond", &Menu_Ui::Diamond)
+        .op("heart", &Menu_Ui::heart)
+        .op("VLC", &Menu_Ui::VLC)
+        .op("ufo", &Menu_Ui::ufo)
+        .op("Plane", &Menu_Ui::Plane)
+        .op("InstallCharacter", &Menu_Ui::InstallCharacter)
+        .op("locked_frame_tapped", &Menu_Ui::locked_frame_tapped);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ namespace game {
 
 class Menu_Ui : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     static constexpr int k_character_slots = 14;
 
     bool stop_slide = false;                    // true while the tutorial slide may be opened
@@ -43,6 +44,16 @@ public:
 
     // The emoji artwork provider's page, opened by emojipixels_ws (a scene setting).
     std::string emoji_provider_url;
+
+    // Feedback the player sees (scene objects; each may be missing, then nothing is shown).
+    eng::GameObject* gift_card = nullptr;    // "new ball unlocked" card (UI group)
+    eng::GameObject* gift_picture = nullptr;  // its picture (UI image)
+    eng::GameObject* gift_name = nullptr;     // its caption (UI text)
+    eng::GameObject* locked_hint = nullptr;   // "unlocks at level N" (UI group; child 0 a UI text)
+    eng::GameObject* retry_title = nullptr;   // the retry screen's title (UI text)
+    eng::GameObject* retry_face = nullptr;    // the retry screen's face (UI image)
+    eng::GameObject* click_audio = nullptr;   // the tick of every screen control
+    eng::GameObject* cheer_audio = nullptr;   // a gift or a new best
 
     void awake() override;
     void start() override;
@@ -86,6 +97,18 @@ public:
     void Plane();
     eng::Routine InstallCharacter();
 
+    // Feedback (menu_feedback.cpp).
+    // Shows the rewarded ad's gift: index of the character unlocked, -1 for points instead.
+    void show_gift(int character_index);
+    // Bound to the character panel's background: a tap that lands on a locked frame says
+    // what unlocks it.
+    void locked_frame_tapped();
+    // Says why the frame of this character is locked (a no-op for an unlocked one).
+    void explain_locked(int character_index);
+    // The run lost with more points than the total it started with.
+    void celebrate_new_best();
+    void play_click();
+
 private:
     // Start-up steps, in the order awake runs them.
     void reset_unlock_seen_flags();
@@ -101,8 +124,14 @@ private:
     void set_music_muted(bool muted);
     void show_check_mark(const char* name);
     void select(int character_index);
+    void open_always_available();
+    eng::Routine show_for(eng::GameObject* card, float seconds, uint64_t generation);
 
     float distance = 0;  // head ball to finish point when the run started
+    bool slide_open_ = false;   // the help slide is on screen: the run is stopped under it
+    bool slide_shown_ = false;  // it has been opened in this load (it opens once)
+    uint64_t gift_shows_ = 0;   // a newer card replaces an older one's fade
+    uint64_t hint_shows_ = 0;
 };
 
 }  // namespace game

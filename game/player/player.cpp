@@ -7,6 +7,7 @@
 #include "game/state/pref_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -97,6 +98,24 @@ void Player::ballpos() {
     const eng::Vec3 ball = BallPlayer->transform().position();
     const eng::Vec3 target{ball.x, camera_Up_look, MCamera->transform().position().z + camera_behind_ball_z};
     _offsetCam = target - ball;
+}
+
+void Player::reflect() {
+    eng::registry()
+        .add<Player>("Player")
+        .field("BallPlayer", &Player::BallPlayer)
+        .field("AllowToRoll", &Player::AllowToRoll)
+        .field("Camfix", &Player::Camfix)
+        .field("TranslateSpeed", &Player::TranslateSpeed)
+        .field("Shift", &Player::Shift)
+        .field("MoveBallLeftRight", &Player::MoveBallLeftRight)
+        .field("camera_Up_look", &Player::camera_Up_look)
+        .field("camera_behind_ball_z", &Player::camera_behind_ball_z)
+        .field("right_amount", &Player::right_amount)
+        .field("left_amount", &Player::left_amount)
+        .field("Plr_ball_child_anim", &Player::Plr_ball_child_anim)
+        .field("Plr_ball_child_anim_1", &Player::Plr_ball_child_anim_1)
+        .op("ballpos", &Player::ballpos);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ class droid;
 
 class Player : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     eng::GameObject* BallPlayer = nullptr;  // the head ball
     bool AllowToRoll = false;               // false: no steering, no scrolling
     bool Camfix = false;                    // true: the camera stays where it is

@@ -1,6 +1,8 @@
 #include "game/services/ads_manager.h"
 
+#include "game/menu/gift.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/services.h"
 
 namespace game {
@@ -53,10 +55,23 @@ void AdsManager::ShowInterstitialAd() {
     if (ads && interstitialAd && ads->is_loaded(interstitialAd)) ads->show_if_loaded(interstitialAd);
 }
 
+// A rewarded ad watched to the end gives the player the next character still locked (see
+// game/menu/gift.h). The reward comes later, from the service, and may find another load of
+// the scene: it goes through the store and the menu instance of that moment, never this one.
 void AdsManager::showRewardedAd() {
     ++rewarded_requests;
     eng::AdsService* ads = ads_service();
-    if (ads && rewardedAd && ads->is_loaded(rewardedAd)) ads->show_if_loaded(rewardedAd);
+    if (ads && rewardedAd && ads->is_loaded(rewardedAd))
+        ads->show_rewarded(rewardedAd, [](const eng::AdReward&) { grant_rewarded_gift(); });
+}
+
+void AdsManager::reflect() {
+    eng::registry()
+        .add<AdsManager>("AdsManager")
+        .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
+        .op("showRewardedAd", &AdsManager::showRewardedAd)
+        .op("ShowBanner", &AdsManager::ShowBanner)
+        .op("HideBanner", &AdsManager::HideBanner);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 
 class AdsManager : public eng::Component {
 public:
+    static void reflect();  // its fields and operations, for the scene file
     // The instance the other components use; set before this component's first frame and
     // never cleared (it is stale between a reload and the new instance's start).
     static AdsManager* ads_alter;

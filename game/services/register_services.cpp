@@ -4,7 +4,6 @@
 #include "game/register_game.h"
 #include "game/services/ads_manager.h"
 #include "game/services/r_manager.h"
-#include "platform/core/reflect.h"
 #include "platform/scene_file/scene_contract.h"
 
 namespace game {
@@ -29,13 +28,8 @@ void exactly_one_carrier(const eng::SceneDesc& d, std::vector<std::string>& erro
 void register_services_components() {
     // Neither component has fields that the scene sets; the ad operations are bound to
     // screen controls by name.
-    eng::registry()
-        .add<AdsManager>("AdsManager")
-        .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
-        .op("showRewardedAd", &AdsManager::showRewardedAd)
-        .op("ShowBanner", &AdsManager::ShowBanner)
-        .op("HideBanner", &AdsManager::HideBanner);
-    eng::registry().add<rManager>("rManager");
+    AdsManager::reflect();
+    rManager::reflect();
 
     // The placements "Banner Ad", "Interstitial Ad" and "Rewarded Ad" are the advertising
     // service's configuration (scene/ads.json), not scene objects; a missing one only means

@@ -15,6 +15,10 @@ inline constexpr const char* vib = "vib";
 inline constexpr const char* ch_indx = "ch_indx";
 inline constexpr const char* ShowInterstitialAd = "ShowInterstitialAd";
 inline constexpr const char* TimeLaunched = "TimeLaunched";
+// Characters given by the rewarded ad: bit n set = character index n unlocked for good.
+inline constexpr const char* gift_chars = "gift_chars";
+// 1 while the review prompt's one attempt is still to be made at a quiet moment.
+inline constexpr const char* review_due = "review_due";
 // "chk1" .. "chk15": the per-character unlock-seen flags.
 inline const char* chk(int n) {
     static const char* names[] = {"chk0",  "chk1",  "chk2",  "chk3",  "chk4",  "chk5",  "chk6", "chk7",

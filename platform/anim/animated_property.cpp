@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/engine_assert.h"
 #include "platform/core/game_object.h"
 
 namespace eng {
@@ -36,6 +37,7 @@ void add_vector(const std::string& name, Vec3 (*get)(const Transform&), void (*s
 
 void register_animated_property(AnimatedProperty p) {
     std::string name = p.name;
+    ENG_CHECK(!table().contains(name), "animated property '" + name + "' registered twice");
     table()[name] = std::make_unique<AnimatedProperty>(std::move(p));
 }
 

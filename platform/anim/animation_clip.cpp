@@ -46,6 +46,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::from_json(std::string name, 
     if (!j.is_object()) fail(name, "expected an object with \"tracks\"");
     for (auto& [k, v] : j.items())
         if (k != "length" && k != "loop" && k != "tracks") fail(name, "unknown key \"" + k + "\"");
+    if (j.contains("loop") && !j["loop"].is_boolean()) fail(name, "\"loop\" must be true or false");
     clip->loop = j.value("loop", false);
     auto tracks = j.find("tracks");
     if (tracks == j.end() || !tracks->is_array()) fail(name, "\"tracks\" must be a list");
@@ -66,6 +67,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::from_json(std::string name, 
         tr.property = find_animated_property(prop);
         if (!tr.property) fail(name, where + ": unknown property \"" + prop + "\"");
         where += " (" + prop + ")";
+        if (tj.contains("interp") && !tj["interp"].is_string()) fail(name, where + ": \"interp\" must be a name");
         std::string interp = tj.value("interp", std::string("linear"));
         if (interp == "linear")
             tr.interp = Interp::Linear;

@@ -11,9 +11,22 @@ AnimationLibrary AnimationLibrary::from_json(const nlohmann::json& section) {
     return lib;
 }
 
-AnimationLibrary AnimationLibrary::from_json(const std::map<std::string, nlohmann::json>& clips) {
+AnimationLibrary AnimationLibrary::from_json(const std::map<std::string, nlohmann::json>& clips,
+                                             const std::map<std::string, std::string>& files) {
     AnimationLibrary lib;
-    for (auto& [name, clip] : clips) lib.add(AnimationClip::from_json(name, clip));
+    for (auto& [name, clip] : clips) {
+        try {
+            lib.add(AnimationClip::from_json(name, clip));
+        } catch (const std::runtime_error& e) {
+            auto file = files.find(name);
+            if (file == files.end()) throw;
+            throw std::runtime_error(file->second + ": " + e.what());
+        } catch (const std::exception& e) {  // a JSON value of the wrong kind
+            auto file = files.find(name);
+            throw std::runtime_error((file == files.end() ? std::string() : file->second + ": ") + "animation '" + name +
+                                     "': " + e.what());
+        }
+    }
     return lib;
 }
 

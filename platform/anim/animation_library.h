@@ -17,8 +17,10 @@ public:
     // From the section's JSON object (name -> clip). Throws std::runtime_error naming the
     // clip on a malformed one.
     static AnimationLibrary from_json(const nlohmann::json& section);
-    // The same from an already split section (SceneDesc::animations).
-    static AnimationLibrary from_json(const std::map<std::string, nlohmann::json>& clips);
+    // The same from an already split section (SceneDesc::animations); `files` names the file
+    // each clip was written in, and an error starts with it.
+    static AnimationLibrary from_json(const std::map<std::string, nlohmann::json>& clips,
+                                      const std::map<std::string, std::string>& files = {});
 
     void add(std::shared_ptr<const AnimationClip> clip);
     std::shared_ptr<const AnimationClip> find(std::string_view name) const;

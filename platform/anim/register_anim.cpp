@@ -6,9 +6,6 @@
 namespace eng {
 
 void register_anim_components() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     register_transform_properties();
     Animator::reflect();
 }

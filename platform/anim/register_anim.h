@@ -1,4 +1,5 @@
-// Registers Animator with its scene fields and the built-in animated properties.
+// Registers Animator with its scene fields and the built-in animated properties. Called once,
+// from register_engine_components.
 #pragma once
 
 namespace eng {

@@ -1,8 +1,10 @@
 #include "platform/app/app_control.h"
 
+#include "platform/core/run_state.h"
+
 namespace eng {
 AppControl& app_control() {
-    static AppControl c;
+    static AppControl& c = run_state().part<AppControl>();
     return c;
 }
 }  // namespace eng

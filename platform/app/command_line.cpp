@@ -14,7 +14,7 @@ std::string usage() {
            "  --headless      no window, GPU or sound; frames advance by 1/fps as fast as possible\n"
            "  --offscreen     full drawing with no visible window (for screenshots)\n"
            "  --prefs FILE    preference file (default $XDG_DATA_HOME/chainroll/prefs.json)\n"
-           "  --scene FILE    scene file (default scene/Game.json)\n"
+           "  --scene FILE    scene file (default: the game's own, beside the executable)\n"
            "  --seed N        repeatable run\n"
            "  --seconds S     quit after S seconds of game time (0: after the first frame)\n"
            "  --runs N        quit after N ended runs (won or lost)\n"
@@ -68,6 +68,7 @@ bool parse_command_line(int argc, const char* const* argv, Options& o, std::stri
             o.mode = a == "--headless" ? RunMode::Headless : RunMode::Offscreen;
         } else if (a == "--prefs") {
             if (!value(o.prefs_path)) return false;
+            if (o.prefs_path.empty()) return error = "--prefs needs a file name, not an empty one", false;
         } else if (a == "--scene") {
             if (!value(o.scene_path)) return false;
         } else if (a == "--seed") {

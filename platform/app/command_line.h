@@ -27,6 +27,10 @@ struct Options {
     std::string shots_dir;
     float shot_every = 0.5f;
     int fps = 60;
+    // Every network request for an address off this machine goes here instead (a loopback
+    // address: a local server or a closed local port); empty: requests go where addressed.
+    // Tests and scripted runs set it (the executable takes it from CHAINROLL_NET_REDIRECT).
+    std::string net_redirect;
     bool help = false;
     bool version = false;
 };

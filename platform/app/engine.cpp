@@ -10,30 +10,34 @@
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_system.h"
-#include "platform/anim/register_anim.h"
 #include "platform/app/app_control.h"
+#include "platform/app/display_check.h"
+#include "platform/app/data_folder.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/builtin_clips.h"
 #include "platform/core/background_thread.h"
+#include "platform/core/frame_split.h"
+#include "platform/core/scene_frame.h"
 #include "platform/core/log.h"
+#include "platform/core/pacing.h"
 #include "platform/core/random.h"
+#include "platform/core/run_state.h"
 #include "platform/core/services.h"
+#include "platform/core/start_work.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/render/canvas_2d.h"
 #include "platform/net/http_get.h"
 #include "platform/net/open_url.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register_physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/register_render.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/scene_file/scene_contract.h"
 #include "platform/services/desktop_services.h"
-#include "platform/ui/register_ui.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng {
@@ -72,38 +76,23 @@ public:
     }
 };
 
-void register_engine_components() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    register_physics_components();
-    register_anim_components();
-    register_render_components();
-    register_ui_components();
-    register_audio_components();
-}
-
-Engine::Engine(Options options) : options_(std::move(options)), systems_(std::make_unique<EngineSystems>()) {
+Engine::Engine(Options options)
+    : options_(std::move(options)),
+      systems_(std::make_unique<EngineSystems>()),
+      scripted_(options_.taps, options_.presses) {
     register_engine_components();
+    wire_frame();
 }
 
 Engine::~Engine() {
     if (systems_->physics) systems_->physics->clear();  // no contact callbacks while the scene is torn down
     scene_.clear();
     systems_->withdraw();
-    set_current_scene(nullptr);
     // Requests still running end here, before the process' exit handlers: the HTTP library's
     // TLS clean-up runs among those and must not meet a request (or the library's own set-up,
     // made by the first request) still under way.
     if (HttpGet::workers_running() > 0) HttpGet::stop_all(2.f);
-    if (hold_network_) HttpGet::hold_work(false);
-}
-
-static std::string default_scene_path() {
-    // The scene ships beside the sources in a development build.
-    fs::path p = fs::path(CHAINROLL_SOURCE_DIR) / "scene" / "Game.json";
-    if (fs::exists(p)) return p.string();
-    return "scene/Game.json";
+    network_hold_.release();
 }
 
 namespace {
@@ -126,7 +115,7 @@ SceneRead read_scene(const std::string& path) {
             for (auto& p : problems) r.error += "\n  " + p;
             return r;
         }
-        r.animations = AnimationLibrary::from_json(desc.animations);
+        r.animations = AnimationLibrary::from_json(desc.animations, desc.animation_files);
         if (desc.sections.contains("render_settings")) {
             try {
                 r.render_settings = RenderSettings::from_json(desc.sections["render_settings"]);
@@ -144,42 +133,42 @@ SceneRead read_scene(const std::string& path) {
 }  // namespace
 
 bool Engine::start(std::string& error) {
-    // OpenAL Soft reads its driver list from the environment. It is set here, before any other
-    // thread of this start exists: changing the environment is not safe while another thread
-    // reads it (the font lookup starts a process, SDL reads its hints).
-    if (options_.mode == RunMode::Offscreen) setenv("ALSOFT_DRIVERS", "null", 1);
-    time().reset();
-    input().clear();
-    app_control().reset();
-    app_control().headless = options_.mode == RunMode::Headless;
-    app_control().autoplay = options_.autoplay;
-    if (options_.seed) rng().seed(*options_.seed);
-    prefs().open(options_.prefs_path.empty() ? Prefs::default_path() : options_.prefs_path);
-
-    // Network requests made by the scene wait until the game is on screen (the first frame
-    // whose 3D view is drawn, after the loading screen, or at most k_network_hold seconds):
-    // the first request loads the HTTP library, whose loading holds the dynamic loader that
-    // the GL driver needs while it draws, and the start-up frames are the heaviest. Headless
-    // runs have nothing to wait for.
-    hold_network_ = options_.mode != RunMode::Headless;
-    if (hold_network_) HttpGet::hold_work(true);
-    // The scene file is read and checked, the physics world made and the sound device opened
-    // on worker threads while this one opens the window and its GL context, the longest wait
-    // of a start. Each is joined before anything uses it.
-    const std::string path = options_.scene_path.empty() ? default_scene_path() : options_.scene_path;
-    auto reading = std::async(std::launch::async, [path] {
-        WorkerSlot slot;
-        return read_scene(path);
-    });
-    auto making_physics = std::async(std::launch::async, [] {
-        WorkerSlot slot;
-        return std::make_unique<PhysicsWorld>();
-    });
     // Sound: a real device in a window, OpenAL's null back end offscreen, nothing headless.
     const AudioOutput output = options_.mode == RunMode::Window      ? AudioOutput::Device
                                : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
                                                                      : AudioOutput::Silent;
-    auto opening_sound = std::async(std::launch::async, [this, output] {
+    // The engine owns the environment: whatever this start puts in it is set here, before any
+    // other thread of it exists (changing the environment is not safe while another thread
+    // reads it: the font lookup starts a process, SDL reads its hints, OpenAL its drivers).
+    choose_audio_driver(output);
+    if (!HttpGet::redirect_off_machine(options_.net_redirect)) {
+        error = "requests can only be redirected to an http address on this machine (127.0.0.1, localhost or "
+                "[::1]), not '" + options_.net_redirect + "'";
+        return false;
+    }
+    // A fresh run: clocks, touches, run counter, random generator and scene look (RunState).
+    run_state().reset();
+    app_control().headless = options_.mode == RunMode::Headless;
+    app_control().autoplay = options_.autoplay;
+    if (options_.seed) rng().seed(*options_.seed);
+    options_.prefs_path.empty() ? prefs().open_default() : prefs().open(options_.prefs_path);
+
+    // Network requests made by the scene wait until the game is on screen (StartupNetworkHold).
+    // Headless runs have nothing to wait for.
+    if (options_.mode != RunMode::Headless) network_hold_.hold();
+    // The scene file is read and checked, the physics world made and the sound device opened
+    // on worker threads while this one opens the window and its GL context, the longest wait
+    // of a start. Each is joined before anything uses it.
+    const std::string path = options_.scene_path.empty() ? default_scene_path() : options_.scene_path;
+    auto reading = start_work([path] {
+        WorkerSlot slot;
+        return read_scene(path);
+    });
+    auto making_physics = start_work([] {
+        WorkerSlot slot;
+        return std::make_unique<PhysicsWorld>();
+    });
+    auto opening_sound = start_work([this, output] {
         WorkerSlot slot;
         systems_->audio.open(output);
     });
@@ -216,14 +205,19 @@ bool Engine::start(std::string& error) {
         window_failed_ = true;
         return false;
     }
+    if (options_.mode == RunMode::Window && !window_is_visible(window_error)) {
+        error = "cannot open a window: " + window_error;
+        window_failed_ = true;
+        return false;
+    }
     if (!systems_->render) systems_->render = std::make_unique<RenderSystem>(nullptr);
     systems_->animations = std::move(read.animations);
     if (read.render_settings) render_settings_ = *read.render_settings;
     builder_ = std::move(read.builder);
     builder_->set_creation_order(creation_order_, creation_seed_);
 
-    // Store-service stand-ins. Headless nothing is drawn; no run without a window may start a
-    // browser. Where nobody can press the close control (no window, or autoplay) full-screen
+    // Store-service stand-ins. Headless nothing is drawn; no run without a window (headless or
+    // offscreen) may start a browser. Where nobody can press the close control (no window, or autoplay) full-screen
     // ads close themselves; offscreen a second after the control appears, so pictures show it.
     const bool headless = options_.mode == RunMode::Headless;
     const bool nobody_closes = options_.mode != RunMode::Window || options_.autoplay;
@@ -232,10 +226,9 @@ bool Engine::start(std::string& error) {
     systems_->services.open(ads_config_path_beside(path), headless ? nullptr : &scene_, nobody_closes, review);
     if (options_.mode == RunMode::Offscreen) systems_->services.ads().set_auto_close(nobody_closes, 1.f);
     systems_->services.ads().set_pause_hook([this](bool p) { systems_->audio.set_paused(p); });
-    if (headless) set_url_opener(headless_url_opener());
+    if (options_.mode != RunMode::Window) set_url_opener(headless_url_opener());
     systems_->render->set_ui_hook([this](Canvas2D& canvas) { draw_ui(canvas); });
     systems_->provide();
-    set_current_scene(&scene_);
     try {
         load_scene();
     } catch (const std::exception& e) {
@@ -246,12 +239,42 @@ bool Engine::start(std::string& error) {
     return true;
 }
 
+// The scene's part of every frame, with the engine's services in its hooks (see SceneFrame).
+void Engine::wire_frame() {
+    FrameHooks& h = scene_frame_.hooks;
+    h.begin = [this] {
+        systems_->audio.update(time().unscaled_delta_time());
+        scripted_.fire(scene_, systems_->ui);
+        if (on_frame_begin) on_frame_begin(*this);
+        // Touches on screen controls press them and are not steering taps.
+        systems_->ui.update(scene_, input());
+        systems_->services.update(time().unscaled_delta_time());
+    };
+    // Under a full-screen ad the game stands still, as it does on a phone, where the app is
+    // paused while the ad shows: the ad and its close control go on, the scene does not.
+    // So does it while it waits for the tap that continues it after a pause.
+    h.frozen = [this] { return systems_->services.ads().pausing_game() || awaiting_continue_; };
+    h.physics = [this](float step) { systems_->physics->step(step); };
+    h.animate = [this](float dt) { AnimationSystem::update(scene_, dt); };
+    h.draw = [this] {
+        // Nothing is drawn headless, nor by a short frame inside a long one.
+        if (skip_draw_) return;
+        if (systems_->window) {
+            systems_->render->draw(scene_);
+            take_shots();
+            systems_->window->swap();
+            ++frames_drawn_;
+        }
+        network_hold_.frame_drawn(systems_->render.get());
+    };
+}
+
 void Engine::load_scene() {
     systems_->ui.reset();
     if (systems_->physics) systems_->physics->clear();
     render_settings() = render_settings_;
     builder_->load(scene_);
-    accumulator_ = 0;
+    scene_frame_.reset();
     if (on_scene_loaded) on_scene_loaded(*this);
 }
 
@@ -262,21 +285,6 @@ bool Engine::should_quit() const {
     if (options_.seconds && time().time() >= *options_.seconds - 1e-6f) return true;
     if (options_.runs && app_control().runs_ended() >= *options_.runs) return true;
     return false;
-}
-
-// --tap and --press fire at the first frame whose game time has reached them.
-void Engine::scripted_input() {
-    while (next_tap_ < options_.taps.size() && time().time() + 1e-6f >= options_.taps[next_tap_]) {
-        input().tap_now();
-        ++next_tap_;
-    }
-    while (next_press_ < options_.presses.size() && time().time() + 1e-6f >= options_.presses[next_press_].at) {
-        auto& p = options_.presses[next_press_];
-        if (!systems_->ui.press_bound(scene_, p.op))
-            log_error("--press: no control bound to " + p.op + " accepts input at " + std::to_string(time().time()) +
-                      " s");
-        ++next_press_;
-    }
 }
 
 void Engine::take_shots() {
@@ -312,12 +320,13 @@ void Engine::window_events() {
                 input().touch_up(e.pointer, e.position);
                 break;
             case WindowEvent::Kind::Paused:
-                paused_ = true;
-                systems_->audio.set_paused(true);
+                set_paused(true);
                 break;
             case WindowEvent::Kind::Resumed:
-                paused_ = false;
-                systems_->audio.set_paused(false);
+                set_paused(false);
+                break;
+            case WindowEvent::Kind::Exposed:
+                redraw_ = paused_;  // running frames draw anyway
                 break;
             case WindowEvent::Kind::Resized:
                 break;
@@ -325,82 +334,79 @@ void Engine::window_events() {
     }
 }
 
-void Engine::draw_ui(Canvas2D& canvas) { systems_->ui.draw(scene_, canvas); }
+// Stops or starts the game clock and the sound. Coming back, the game waits for a tap before it
+// goes on: the player may not be ready, and a run must not go on the instant the window is
+// focused or the page shown again.
+void Engine::set_paused(bool paused) {
+    if (paused && !paused_) {
+        awaiting_continue_ = true;
+        redraw_ = true;  // the paused view shows that at once
+    }
+    paused_ = paused;
+    systems_->audio.set_paused(paused);
+}
+
+void Engine::draw_ui(Canvas2D& canvas) {
+    systems_->ui.draw(scene_, canvas);
+    if (awaiting_continue_) {
+        canvas.rect({0, 0}, {540, 960}, Color{0, 0, 0, 0.5f});
+        canvas.text({270, 480}, "TAP TO CONTINUE", 46, Color::white(), {0.5f, 0.5f}, 3, Color::black());
+    }
+}
+
+// A tap that ends the wait after a pause: it goes on with the game and does nothing else (it is
+// neither a steering tap nor a press of a control under it).
+bool Engine::take_continue_tap() {
+    bool tapped = false;
+    for (Touch& t : input().mutable_touches())
+        if (t.phase == TouchPhase::Began) {
+            t.phase = TouchPhase::Stationary;
+            t.consumed_by_ui = true;
+            tapped = true;
+        }
+    return tapped;
+}
+
+// A paused window shows its last frame again when uncovered (and the wait for a tap at once).
+void Engine::redraw_paused() {
+    redraw_ = false;
+    if (!systems_->window || !systems_->render) return;
+    systems_->render->draw(scene_);
+    systems_->window->swap();
+    ++frames_drawn_;
+}
 
 void Engine::frame() { frame(1.f / static_cast<float>(options_.fps)); }
 
 void Engine::frame(float dt) {
     // A frame longer than Time::k_long_frame (the machine stalled or was suspended) is played
-    // as several short frames, drawn once at the end. The game clock still advances at most
-    // Time::k_max_frame, but no update steers the ball or scrolls the track by more than a
-    // short frame's worth, so the ball neither leaves the track sideways nor passes through
-    // a piece. Only the last of them draws, so a slow renderer cannot feed on itself.
-    if (!(dt >= 0)) dt = 0;  // negative or not a number
-    if (dt > Time::k_long_frame + 1e-6f) {
-        const float played = std::min(dt, Time::k_max_frame);
-        const int n = static_cast<int>(std::ceil(played / Time::k_long_frame - 1e-3f));
-        time().skip_realtime(std::isfinite(dt) ? dt - played : 0.f);
-        for (int i = 0; i < n; ++i) {
-            skip_draw_ = i + 1 < n;
-            frame(played / static_cast<float>(n));
-        }
-        skip_draw_ = false;
-        return;
+    // as several short frames (split_frame), drawn once at the end. The game clock still
+    // advances at most Time::k_max_frame, but no update steers the ball or scrolls the track by
+    // more than a short frame's worth, so the ball neither leaves the track sideways nor passes
+    // through a piece. Only the last of them draws, so a slow renderer cannot feed on itself.
+    const FrameSplit split = split_frame(dt);
+    time().skip_realtime(split.skipped);
+    for (int i = 0; i < split.pieces; ++i) {
+        skip_draw_ = i + 1 < split.pieces;
+        play_frame(split.piece);
     }
-    // 1. Events and touches. A touch that began this frame has the Began phase for this frame only.
+    skip_draw_ = false;
+}
+
+void Engine::play_frame(float dt) {
+    // Events and touches first: a touch that began this frame has the Began phase for this
+    // frame only.
     input().begin_frame();
     window_events();
+    // Minimised or unfocused: the game clock stands still; the view is drawn only when it must
+    // be shown again.
     if (paused_) {
-        // Minimised or unfocused: the game clock stands still and nothing is drawn.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (redraw_) redraw_paused();
         return;
     }
-    time().begin_frame(dt);
-    systems_->audio.update(dt);
-    scripted_input();
-    if (on_frame_begin) on_frame_begin(*this);
-    // Touches on screen controls press them and are not steering taps.
-    systems_->ui.update(scene_, input());
-    systems_->services.update(time().unscaled_delta_time());
-
-    // 2. Fixed steps from the accumulator: FixedUpdate of every component, then one physics
-    //    step, whose contact callbacks run inside it.
-    accumulator_ += time().delta_time();
-    while (accumulator_ >= Time::k_fixed_step - 1e-6f) {
-        accumulator_ -= Time::k_fixed_step;
-        time().set_in_fixed(true);
-        scene_.run_fixed_update();
-        systems_->physics->step(Time::k_fixed_step);
-        time().set_in_fixed(false);
-    }
-
-    // 3. Start for components that have not started, then every Update.
-    scene_.run_start();
-    scene_.run_update();
-    // 4. Routines waiting for game time or the next frame, and due delayed calls.
-    scene_.run_timers();
-    // Animations advance after routines and before LateUpdate, which sees this frame's values.
-    AnimationSystem::update(scene_, time().delta_time());
-    // 5. Every LateUpdate (camera follow reads the positions this frame settled).
-    scene_.run_late_update();
-    // 6. Drawing (nothing headless).
-    if (systems_->window && !skip_draw_) {
-        systems_->render->draw(scene_);
-        take_shots();
-        systems_->window->swap();
-    }
-    if (hold_network_ && !skip_draw_) {
-        const bool shown = systems_->render && systems_->render->last_frame().view_drawn;
-        if (shown || !systems_->render || !systems_->render->has_gpu() || time().realtime() >= k_network_hold) {
-            hold_network_ = false;
-            HttpGet::hold_work(false);
-        }
-    }
-    // 7. Routines waiting for the end of the frame.
-    scene_.run_end_of_frame();
-    // 8. Objects destroyed during the frame are removed; a requested scene load happens last,
-    //    so nothing of the old scene runs after it.
-    scene_.flush_destroyed();
+    if (awaiting_continue_ && take_continue_tap()) awaiting_continue_ = false;
+    scene_frame_.run(scene_, dt);
+    // A requested scene load happens last, so nothing of the old scene runs after it.
     if (!scene_.pending_load().empty()) {
         scene_.clear_pending_load();
         load_scene();
@@ -411,14 +417,25 @@ int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!should_quit()) {
-        if (options_.mode == RunMode::Window) {
-            auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            frame(dt);
-        } else {
-            frame();
+        // Component calls catch what they throw themselves; this is the last line for the rest of
+        // a frame (a scene reload, a service): the run ends with a message and the exit status
+        // of a broken scene instead of an abort. Progress is already on disk.
+        try {
+            if (options_.mode == RunMode::Window) {
+                auto now = clock::now();
+                float dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+                frame(dt);
+            } else {
+                frame();
+            }
+        } catch (const std::exception& e) {
+            log_error(std::string("chainroll: the game stopped: ") + e.what());
+            if (systems_->render) systems_->render->finish();
+            return 3;
         }
+        // A paused window waits for its events at a low rate.
+        if (paused_) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     // The last frame is wholly drawn before the run ends, not cut off by the exit (a software
     // rasteriser is still filling it after the swap).

@@ -32,14 +32,16 @@ AudioEngine::AudioEngine() {
 
 AudioEngine::~AudioEngine() { close(); }
 
+void choose_audio_driver(AudioOutput output) {
+    if (output == AudioOutput::NullDevice) setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
 bool AudioEngine::open(AudioOutput output) {
     close();
     // The built-in clips are made on worker threads; opening never waits for them.
     prepare_builtin_clips();
     if (output == AudioOutput::Silent) return false;
 
-    // OpenAL Soft reads its driver list once, at the first ALC call of the process.
-    if (output == AudioOutput::NullDevice) setenv("ALSOFT_DRIVERS", "null", 1);
     auto dev = std::make_unique<Device>();
     dev->device = alcOpenDevice(nullptr);
     if (!dev->device) {
@@ -53,7 +55,6 @@ bool AudioEngine::open(AudioOutput output) {
         alcCloseDevice(dev->device);
         return false;
     }
-    if (const ALCchar* n = alcGetString(dev->device, ALC_DEVICE_SPECIFIER)) device_name_ = n;
     device_ = std::move(dev);
 
     // Voices made before the device opened get their sources now; clips go to the device
@@ -88,7 +89,6 @@ void AudioEngine::close() {
     alcDestroyContext(device_->context);
     alcCloseDevice(device_->device);
     device_.reset();
-    device_name_ = "silent";
 }
 
 bool AudioEngine::has_device() const { return device_ != nullptr; }

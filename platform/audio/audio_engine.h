@@ -31,6 +31,12 @@ enum class AudioOutput : uint8_t {
     Silent,      // no device at all
 };
 
+// OpenAL Soft reads its driver list from the environment (ALSOFT_DRIVERS) once, at the first
+// ALC call of the process. The program chooses it here for the output it will open, before any
+// thread of its own starts: the environment is not safe to change while another thread reads
+// it. AudioEngine::open only reads it (NullDevice needs this called first).
+void choose_audio_driver(AudioOutput output);
+
 // A voice as the engine sees it: which clip, how loud, how fast, whether it loops.
 using VoiceId = uint32_t;  // 0 is no voice
 
@@ -43,14 +49,13 @@ public:
 
     // Opens the output and starts the built-in clips' synthesis if nobody did. Returns whether
     // a device is in use; false means the engine runs silently (which is not an error: nothing
-    // else changes).
+    // else changes). NullDevice: see choose_audio_driver.
     bool open(AudioOutput output);
     void close();
     bool has_device() const;
     // Unique per engine ever made in this process, so holders of a VoiceId can tell whether
     // the engine they made it with is still the one in service.
     uint64_t instance() const { return instance_; }
-    const std::string& device_name() const { return device_name_; }
 
     // Clips by name; add_clip replaces a clip of the same name (voices playing it stop).
     // clip() of a built-in clip still being made waits for that clip alone.
@@ -119,7 +124,6 @@ private:
     uint32_t make_source();
 
     std::unique_ptr<Device> device_;
-    std::string device_name_ = "silent";
     std::vector<std::unique_ptr<ClipSlot>> clips_;
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_id_ = 1;

@@ -93,8 +93,4 @@ void AudioSource::reflect() {
         .op("stop", &AudioSource::stop);
 }
 
-void register_audio_components() {
-    if (!registry().find("AudioSource")) AudioSource::reflect();
-}
-
 }  // namespace eng

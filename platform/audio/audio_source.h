@@ -34,7 +34,6 @@ public:
     bool loop() const { return loop_; }
     void set_loop(bool l);
     bool play_on_awake() const { return play_on_awake_; }
-    void set_play_on_awake(bool p) { play_on_awake_ = p; }
 
     // How many times play() has been called: lets tests see a sound was asked for without a device.
     int play_count() const { return play_count_; }
@@ -61,8 +60,5 @@ private:
     VoiceId voice_ = 0;
     uint64_t voice_engine_ = 0;  // instance() of the engine the voice belongs to
 };
-
-// Registers AudioSource with the component registry (safe to call again).
-void register_audio_components();
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "platform/audio/pcm16.h"
 #include "platform/audio/sound_effects.h"
 #include "platform/core/background_thread.h"
+#include "platform/core/start_work.h"
 
 namespace eng {
 
@@ -22,14 +23,14 @@ static_assert(k_builtin_clip_names[k_music] == "music");
 class Synthesis {
 public:
     Synthesis() {
-        effects_ = std::async(std::launch::async, [this] {
+        effects_ = start_work([this] {
             WorkerSlot slot;
             for (int i = 0; i < k_count; ++i)
                 if (i != k_music) make(i);
         });
         // The music is long to make and no frame waits for it (a voice starts it once it is
         // made): it only takes the time the start-up and the frames leave.
-        music_ = std::async(std::launch::async, [this] {
+        music_ = start_work([this] {
             make_this_thread_background();
             make(k_music);
         });

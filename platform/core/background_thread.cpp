@@ -1,26 +1,11 @@
 #include "platform/core/background_thread.h"
 
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <semaphore>
-#include <thread>
+
+#include "platform/core/start_work.h"
 
 namespace eng {
-
-void make_this_thread_background() {
-    // On Linux (and Android) the nice value belongs to each thread, named by its thread id.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
-}
-
-int usable_processors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
 
 namespace {
 
@@ -33,7 +18,13 @@ std::counting_semaphore<k_max_slots>& slots() {
 
 }  // namespace
 
-WorkerSlot::WorkerSlot() { slots().acquire(); }
-WorkerSlot::~WorkerSlot() { slots().release(); }
+// Where start-up work runs in place there is nobody to take turns with (and a slot held around
+// work that starts more work in place would wait for itself).
+WorkerSlot::WorkerSlot() {
+    if (start_work_on_workers()) slots().acquire();
+}
+WorkerSlot::~WorkerSlot() {
+    if (start_work_on_workers()) slots().release();
+}
 
 }  // namespace eng

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/engine_assert.h"
 #include "platform/core/game_object.h"
+#include "platform/core/life_cycle.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
@@ -15,21 +17,19 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    ENG_ASSERT(object_, "scene() of a component on no object: it has no scene until it is added to one");
+    return object_->scene();
+}
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::set_enabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    if (!object_ || !awoken_ || destroyed_) return;
-    if (!object_->active_in_hierarchy()) return;
-    if (e && !enabled_called_) {
-        enabled_called_ = true;
-        on_enable();
-    } else if (!e && enabled_called_) {
-        enabled_called_ = false;
-        on_disable();
-    }
+    if (e)
+        LifeCycle::enable(*this);
+    else
+        LifeCycle::disable(*this);
 }
 
 bool Component::is_active_and_enabled() const {

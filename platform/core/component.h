@@ -83,6 +83,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend struct LifeCycle;
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

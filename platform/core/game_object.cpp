@@ -1,5 +1,6 @@
 #include "platform/core/game_object.h"
 
+#include "platform/core/life_cycle.h"
 #include "platform/core/scene.h"
 
 namespace eng {
@@ -35,16 +36,8 @@ void GameObject::set_active_in_hierarchy_changed(bool now_active) {
     if (now_active) {
         wake_own_components();
     } else {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
-            if (c->destroyed_) continue;
-            // Deactivating an object ends the routines of its components.
-            c->stop_all_routines();
-            if (c->enabled_called_) {
-                c->enabled_called_ = false;
-                c->on_disable();
-            }
-        }
+        // Deactivating an object ends the routines of its components.
+        for (size_t i = 0; i < components_.size(); ++i) LifeCycle::deactivate(*components_[i]);
     }
     auto kids = transform_.children();  // a hook may re-parent
     for (Transform* k : kids) k->game_object()->set_active_in_hierarchy_changed(now_active);
@@ -53,17 +46,9 @@ void GameObject::set_active_in_hierarchy_changed(bool now_active) {
 void GameObject::wake_own_components() {
     if (!live_ || destroyed_ || !active_in_hierarchy()) return;
     for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            scene_->register_live(c);
-            c->awake();
-        }
-        if (c->enabled_ && !c->enabled_called_ && active_in_hierarchy()) {
-            c->enabled_called_ = true;
-            c->on_enable();
-        }
+        Component& c = *components_[i];
+        LifeCycle::wake(c);
+        LifeCycle::enable(c);
     }
 }
 
@@ -85,15 +70,50 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     p->object_ = this;
     components_.push_back(std::move(c));
     if (live_ && !destroyed_ && active_in_hierarchy()) {
-        p->awoken_ = true;
-        scene_->register_live(p);
-        p->awake();
-        if (p->enabled_ && !p->destroyed_) {
-            p->enabled_called_ = true;
-            p->on_enable();
-        }
+        LifeCycle::wake(*p);
+        LifeCycle::enable(*p);
     }
     return p;
+}
+
+void GameObject::note_pointed_to_by(const GameObject* from) {
+    // The lowest common ancestor of the owner and this object (nullptr: different trees).
+    const GameObject* common = nullptr;
+    for (const GameObject* f = from; f && !common; f = f->parent())
+        for (const GameObject* t = this; t && !common; t = t->parent())
+            if (t == f) common = f;
+    if (!pointed_to_) {
+        pointed_to_ = true;
+        pointer_scope_ = common;
+        return;
+    }
+    if (!pointer_scope_ || !common) {
+        pointer_scope_ = nullptr;
+        return;
+    }
+    // Both lie above this object: keep the higher, the last one met going up. The old scope is
+    // only compared, never read: it may have moved elsewhere since.
+    const GameObject* higher = common;
+    for (const GameObject* t = this; t; t = t->parent())
+        if (t == pointer_scope_ || t == common) higher = t;
+    pointer_scope_ = higher;
+}
+
+bool GameObject::pointed_into_from_outside() const { return pointed_into_from_outside_of(this); }
+
+bool GameObject::pointed_into_from_outside_of(const GameObject* root) const {
+    if (pointed_to_) {
+        // Inside when the scope is this object, or above it but still within root's tree.
+        bool inside = false;
+        for (const GameObject* t = this; pointer_scope_ && t && !inside; t = t->parent()) {
+            inside = t == pointer_scope_;
+            if (t == root) break;
+        }
+        if (!inside) return true;
+    }
+    for (const Transform* c : transform_.children())
+        if (c->game_object()->pointed_into_from_outside_of(root)) return true;
+    return false;
 }
 
 }  // namespace eng

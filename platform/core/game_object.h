@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/component_cast.h"
+#include "platform/core/engine_assert.h"
 #include "platform/core/transform.h"
 
 namespace eng {
@@ -41,9 +42,18 @@ public:
     // For objects that nothing keeps a pointer to once they are destroyed (a spark, a piece of
     // spray): the scene frees them, and everything under them, at the end of the frame they
     // are destroyed in, instead of keeping them until it unloads. Set by the code that spawned
-    // them, which is the one that knows no pointer is kept.
-    void set_freed_on_destroy(bool on = true) { freed_on_destroy_ = on; }
+    // them, which is the one that knows no pointer is kept; asserted against the pointers the
+    // engine knows of (scene fields of objects outside the tree).
+    void set_freed_on_destroy(bool on = true) {
+        ENG_ASSERT(!on || !pointed_into_from_outside(),
+                   "set_freed_on_destroy on '" + name_ + "': a scene field of another object points into it");
+        freed_on_destroy_ = on;
+    }
     bool freed_on_destroy() const { return freed_on_destroy_; }
+    // Called when a scene field of `from` is bound to this object.
+    void note_pointed_to_by(const GameObject* from);
+    // A scene field of an object outside this tree points at this object or one under it.
+    bool pointed_into_from_outside() const;
 
     GameObject* parent() const;
     int child_count() const { return transform_.child_count(); }
@@ -106,6 +116,12 @@ private:
     bool pending_destroy_ = false;  // destroy() was called; removal happens at the end of the frame
     bool live_ = false;  // awake hooks may run: the object has been fully built
     bool freed_on_destroy_ = false;
+    // Scene fields pointing here: the highest common ancestor of this object and any of their
+    // owners (nullptr: an owner in another tree). A tree freed as a whole may hold pointers
+    // into itself when it contains that ancestor.
+    bool pointed_to_ = false;
+    const GameObject* pointer_scope_ = nullptr;
+    bool pointed_into_from_outside_of(const GameObject* root) const;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -121,6 +122,7 @@ struct FieldCodec<GameObject*> {
         }
         if (!j.is_string()) throw FieldError("expected an object name");
         out = ctx.object(j.get<std::string>());
+        if (out) out->note_pointed_to_by(ctx.owner());
     }
 };
 template <>
@@ -197,7 +199,14 @@ struct OpArg {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, BindContext&)> set;
+    // The numbers the scene may give this field (each number of a list or vector); the
+    // loader refuses others. Unset: any finite number within k_max_scene_number.
+    std::optional<std::pair<double, double>> range;
 };
+
+// The largest number a scene value may hold unless its field says otherwise: far beyond any
+// size, speed or time the game uses, far below what breaks the physics or the drawing.
+inline constexpr double k_max_scene_number = 1e6;
 struct OpInfo {
     std::string name;
     std::function<void(Component&, const OpArg&)> call;
@@ -229,7 +238,13 @@ public:
     TypeBuilder& field(std::string name, F T::*member) {
         info_.fields.push_back({std::move(name), [member](Component& c, const Json& j, BindContext& ctx) {
                                     FieldCodec<std::remove_cv_t<F>>::read(j, ctx, static_cast<T&>(c).*member);
-                                }});
+                                },
+                                std::nullopt});
+        return *this;
+    }
+    // Bounds the numbers of the field registered last (a segment count that builds a mesh).
+    TypeBuilder& range(double lo, double hi) {
+        info_.fields.back().range = std::pair{lo, hi};
         return *this;
     }
     TypeBuilder& op(std::string name, void (T::*fn)()) {
@@ -267,8 +282,13 @@ private:
 
 class TypeRegistry {
 public:
+    // Each type is registered once, under one name: a second registration is a mistake in
+    // the registration lists (two lists naming a type, or a list run twice).
     template <class T>
     TypeBuilder<T> add(std::string name) {
+        ENG_CHECK(!by_name_.contains(name), "component type '" + name + "' registered twice");
+        ENG_CHECK(!by_type_.contains(std::type_index(typeid(T))),
+                  "a component class registered twice, the second time as '" + name + "'");
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = std::type_index(typeid(T));

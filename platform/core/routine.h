@@ -7,7 +7,7 @@
 // its wait names, and it is destroyed, never resumed, when its component is destroyed or
 // stops it. Member-function routines capture `this`; that is safe because of this lifetime.
 #pragma once
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -27,7 +27,8 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // What a routine step throws ends that routine (logged), not the game.
+        void unhandled_exception() noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

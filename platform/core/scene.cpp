@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/guarded_hook.h"
+#include "platform/core/life_cycle.h"
+#include "platform/core/engine_assert.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
@@ -11,10 +14,6 @@ namespace eng {
 // Clocks are float sums of frame times; a wait due "at 0.1 s" must not miss the frame that
 // lands on 0.1 by a rounding error.
 static constexpr double k_time_slack = 1e-4;
-
-static Scene* g_current = nullptr;
-Scene& current_scene() { return *g_current; }
-void set_current_scene(Scene* s) { g_current = s; }
 
 void schedule_wait(Routine::Handle h, WaitKind kind, float seconds) {
     h.promise().owner->scene().add_wait(h, kind, seconds);
@@ -160,7 +159,7 @@ void Scene::each_active(F&& f) {
 // Start runs before a component's first physics step, as it does before its first frame.
 void Scene::run_fixed_update() {
     each_active([](Component* c) {
-        if (c->started_) c->fixed_update();
+        if (c->started_) guarded_hook(c, "fixed_update", [c] { c->fixed_update(); });
     });
 }
 
@@ -168,20 +167,20 @@ void Scene::run_start() {
     each_active([](Component* c) {
         if (!c->started_) {
             c->started_ = true;
-            c->start();
+            guarded_hook(c, "start", [c] { c->start(); });
         }
     });
 }
 
 void Scene::run_update() {
     each_active([](Component* c) {
-        if (c->started_) c->update();
+        if (c->started_) guarded_hook(c, "update", [c] { c->update(); });
     });
 }
 
 void Scene::run_late_update() {
     each_active([](Component* c) {
-        if (c->started_) c->late_update();
+        if (c->started_) guarded_hook(c, "late_update", [c] { c->late_update(); });
     });
 }
 
@@ -308,7 +307,9 @@ void Scene::run_timers() {
         if (!c || c->destroyed_) continue;
         std::string op = due_calls_[k].op;  // the call may add more and move the list
         due_calls_[k].c = nullptr;
-        if (!c->call(op)) log_error("delayed call: no operation '" + op + "' on " + c->name());
+        guarded_hook(c, "delayed call", [&] {
+            if (!c->call(op)) log_error("delayed call: no operation '" + op + "' on " + c->name());
+        });
     }
     due_calls_.clear();
 
@@ -338,18 +339,7 @@ void Scene::run_end_of_frame() {
 
 // Runs the destruction hooks of one object (not its children) and marks it removed.
 void Scene::finish_destroy(GameObject* g) {
-    for (auto& cp : g->components_) {
-        Component* c = cp.get();
-        if (c->destroyed_) continue;
-        c->stop_all_routines();
-        remove_invokes(c, {}, true);
-        if (c->enabled_called_) {
-            c->enabled_called_ = false;
-            c->on_disable();
-        }
-        if (c->awoken_) c->on_destroy();
-        c->destroyed_ = true;
-    }
+    for (auto& cp : g->components_) LifeCycle::tear_down(*cp);
     g->destroyed_ = true;
     live_dirty_ = true;
 }
@@ -357,14 +347,7 @@ void Scene::finish_destroy(GameObject* g) {
 void Scene::flush_destroyed() {
     for (Component* c : components_to_destroy_) {
         if (c->destroyed_) continue;
-        c->stop_all_routines();
-        remove_invokes(c, {}, true);
-        if (c->enabled_called_) {
-            c->enabled_called_ = false;
-            c->on_disable();
-        }
-        if (c->awoken_) c->on_destroy();
-        c->destroyed_ = true;
+        LifeCycle::tear_down(*c);
         live_dirty_ = true;
     }
     components_to_destroy_.clear();

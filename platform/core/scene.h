@@ -76,6 +76,8 @@ public:
     size_t object_count() const { return objects_.size(); }
     // Destroyed objects still allocated (see flush_destroyed).
     size_t destroyed_kept_count() const { return graveyard_.size(); }
+    // Routines suspended in a wait (each suspended routine waits for exactly one thing).
+    size_t waiting_routines() const { return waits_.size(); }
 
     // Frame passes, called by the engine loop in its order.
     void run_fixed_update();
@@ -127,8 +129,6 @@ private:
         GameObject* obj;
         double due;
     };
-    void mark_destroyed(GameObject* obj);
-    void remove_object(GameObject* obj);
     template <class F>
     void each_active(F&& f);
     void finish_destroy(GameObject* obj);
@@ -168,9 +168,5 @@ private:
     bool live_dirty_ = false;
     std::string pending_load_;
 };
-
-// The scene being run by the engine (set by the engine; tests set it through the harness).
-Scene& current_scene();
-void set_current_scene(Scene* s);
 
 }  // namespace eng

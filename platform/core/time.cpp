@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/run_state.h"
+
 namespace eng {
 
-void Time::begin_frame(float real_dt) {
+void Time::begin_frame(float real_dt, bool game_clock_runs) {
     real_dt = std::max(real_dt, 0.f);
     realtime_ += real_dt;
     unscaled_delta_ = std::min(real_dt, k_max_frame);
-    delta_ = unscaled_delta_ * time_scale_;
+    delta_ = game_clock_runs ? unscaled_delta_ * time_scale_ : 0.f;
     time_ += delta_;
     ++frame_;
 }
@@ -16,7 +18,7 @@ void Time::begin_frame(float real_dt) {
 void Time::reset() { *this = Time{}; }
 
 Time& time() {
-    static Time t;
+    static Time& t = run_state().part<Time>();
     return t;
 }
 

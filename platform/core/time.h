@@ -23,11 +23,13 @@ public:
     float time_scale() const { return time_scale_; }
     void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
 
-    // Engine side. begin_frame clamps the real frame time and advances the clocks.
-    void begin_frame(float real_dt);
+    // Engine side. begin_frame clamps the real frame time and advances the clocks; the game
+    // clock stands still (delta_time 0) in a frame whose scene stands still.
+    void begin_frame(float real_dt, bool game_clock_runs = true);
     // Real time that passed without being played (the part of a stall beyond k_max_frame).
     void skip_realtime(float s) { realtime_ += s > 0 ? s : 0; }
     void set_in_fixed(bool f) { in_fixed_ = f; }
+    bool in_fixed() const { return in_fixed_; }
     void mark_level_load() { level_start_ = time_; }
     void reset();
 

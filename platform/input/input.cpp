@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/run_state.h"
+
 namespace eng {
 
 Input& input() {
-    static Input i;
+    static Input& i = run_state().part<Input>();
     return i;
 }
 

@@ -10,6 +10,7 @@
 // stop and ends by itself within its timeout, owning everything it still touches.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,16 @@ public:
     // which holds the dynamic loader for milliseconds): the engine holds them until its first
     // frame is on screen. Releasing lets every waiting worker go; stop_all ends them too.
     static void hold_work(bool held);
+
+    // Keeps requests on this machine, for tests and scripted runs: a request for an address
+    // that is not the loopback goes to `local_url` instead (a local server, or a closed local
+    // port), which must itself be a loopback address; "" lets requests go where addressed.
+    // False (and nothing changed) for an address off this machine.
+    static bool redirect_off_machine(const std::string& local_url);
+    // Called on the requesting thread with any address off this machine that a request is
+    // about to be sent to; when set, such a request fails at once and sends nothing. The test
+    // programs set it to fail the test loudly.
+    static void set_off_machine_guard(std::function<void(const std::string& url)> guard);
 
     struct Shared;
 

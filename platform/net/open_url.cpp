@@ -1,7 +1,5 @@
 #include "platform/net/open_url.h"
 
-#include <SDL.h>
-
 #include "platform/core/log.h"
 #include "platform/net/web_address.h"
 
@@ -16,17 +14,9 @@ UrlOpener& opener() {
 
 }  // namespace
 
-UrlOpener system_url_opener() {
-    return [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) == 0) return true;
-        log_error(std::string("open_url: the browser could not be started: ") + SDL_GetError());
-        return false;
-    };
-}
-
 UrlOpener headless_url_opener() {
     return [](const std::string& url) {
-        log_error("open_url: " + url + " (headless: not opened)");
+        log_error("open_url: " + url + " (no window: not opened)");
         return true;
     };
 }

@@ -15,8 +15,8 @@ namespace eng {
 bool open_url(std::string_view url);
 
 // Who actually opens an accepted address. The default is the system browser (SDL_OpenURL).
-// Headless runs and tests install headless_url_opener() or their own recorder, so that a
-// test pressing a link never starts a browser. nullptr restores the default.
+// Runs without a window (headless, offscreen) and tests install headless_url_opener() or their
+// own recorder, so that a test pressing a link never starts a browser. nullptr restores the default.
 using UrlOpener = std::function<bool(const std::string& url)>;
 void set_url_opener(UrlOpener opener);
 UrlOpener system_url_opener();

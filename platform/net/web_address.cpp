@@ -63,4 +63,28 @@ bool is_web_address(std::string_view url) {
     return valid_host(host);
 }
 
+bool is_loopback_web_address(std::string_view url) {
+    if (!is_web_address(url)) return false;
+    std::string_view authority = url.substr(url.find("://") + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    std::string host(authority);
+    if (host.starts_with('[')) return host.substr(0, host.find(']') + 1) == "[::1]";
+    host = host.substr(0, host.find(':'));
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost") return true;
+    // A dotted quad 127.a.b.c, each part a decimal number up to 255.
+    int parts = 0;
+    size_t i = 0;
+    while (i <= host.size()) {
+        size_t end = host.find('.', i);
+        if (end == std::string::npos) end = host.size();
+        const std::string part = host.substr(i, end - i);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (std::stoi(part) > 255 || (parts == 0 && part != "127")) return false;
+        ++parts;
+        i = end + 1;
+    }
+    return parts == 4;
+}
+
 }  // namespace eng

@@ -13,4 +13,7 @@ bool is_web_address(std::string_view url);
 
 inline constexpr size_t k_max_web_address_length = 2048;
 
+// True for a web address whose host is this machine's loopback: "localhost", 127.x.y.z or [::1].
+bool is_loopback_web_address(std::string_view url);
+
 }  // namespace eng

@@ -60,49 +60,4 @@ void Collider::on_destroy() {
     if (world_) world_->remove_collider(this);
 }
 
-// Box.
-
-void BoxCollider::set_size(const Vec3& s) {
-    if (s == size_) return;
-    size_ = s;
-    shape_changed();
-}
-
-ColliderShape BoxCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
-    s.center = center_;
-    s.size = size_;
-    return s;
-}
-
-void BoxCollider::reflect() {
-    auto b = registry().add<BoxCollider>("BoxCollider");
-    reflect_base(b);
-    b.field("size", &BoxCollider::size_);
-}
-
-// Sphere.
-
-void SphereCollider::set_radius(float r) {
-    if (!std::isfinite(r)) return;
-    if (r == radius_) return;
-    radius_ = r;
-    shape_changed();
-}
-
-ColliderShape SphereCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.center = center_;
-    s.radius = radius_;
-    return s;
-}
-
-void SphereCollider::reflect() {
-    auto b = registry().add<SphereCollider>("SphereCollider");
-    reflect_base(b);
-    b.field("radius", &SphereCollider::radius_);
-}
-
 }  // namespace eng

@@ -90,7 +90,8 @@ void MeshCollider::reflect() {
         .field("height", &MeshCollider::height_)
         .field("ramp_length", &MeshCollider::ramp_length_)
         .field("ramp_height", &MeshCollider::ramp_height_)
-        .field("segments", &MeshCollider::segments_);
+        .field("segments", &MeshCollider::segments_)
+        .range(0, 256);
 }
 
 }  // namespace eng

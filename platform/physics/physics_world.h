@@ -6,7 +6,7 @@
 // Components find it in on_enable; without a world they keep their settings and do nothing.
 //
 // Frame order (engine loop): while the accumulator holds a fixed step,
-//     scene.run_fixed_update(); world.step(PhysicsWorld::k_fixed_step);
+//     scene.run_fixed_update(); world.step(Time::k_fixed_step);
 // step() reads the transforms the game wrote since the last step, simulates, writes the
 // poses of moving bodies back to their transforms, then dispatches contact begin / persist /
 // end and trigger enter / exit to the enabled components of both objects (and of the object
@@ -37,7 +37,6 @@ struct WorldImpl;
 
 class PhysicsWorld {
 public:
-    static constexpr float k_fixed_step = 0.02f;
     static constexpr float k_default_gravity = -9.81f;
 
     PhysicsWorld();
@@ -48,7 +47,7 @@ public:
     Vec3 gravity() const;
     void set_gravity(const Vec3& g);
 
-    // One simulation step of dt seconds (the engine passes k_fixed_step). dt <= 0 does nothing.
+    // One simulation step of dt seconds (the engine passes Time::k_fixed_step). dt <= 0 does nothing.
     void step(float dt);
 
     // Brings the world up to date with the scene: new, changed and moved colliders and bodies.

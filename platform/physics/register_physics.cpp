@@ -9,7 +9,6 @@
 namespace eng {
 
 void register_physics_components() {
-    if (registry().find("Rigidbody")) return;
     Rigidbody::reflect();
     BoxCollider::reflect();
     SphereCollider::reflect();

@@ -1,5 +1,5 @@
 // Registers the physics components with their scene fields: Rigidbody, BoxCollider,
-// SphereCollider, MeshCollider, Rigidbody2D. The engine calls it once; safe to call again.
+// SphereCollider, MeshCollider, Rigidbody2D. Called once, from register_engine_components.
 #pragma once
 
 namespace eng {

@@ -1,88 +1,174 @@
 #include "platform/prefs/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/prefs/store_files.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
+using store_files::StoreLock;
+using store_files::StoreRead;
 
 Prefs& prefs() {
     static Prefs p;
     return p;
 }
 
+Prefs::Prefs() : lock_(std::make_unique<StoreLock>()) {}
+Prefs::~Prefs() = default;
+
 std::string Prefs::default_path() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "chainroll" / "prefs.json").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "chainroll" / "prefs.json").string();
+    // Relative values are not locations: they would put the store wherever the game was started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return (fs::path(xdg) / "chainroll" / "prefs.json").string();
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return (fs::path(home) / ".local" / "share" / "chainroll" / "prefs.json").string();
+    return {};
 }
 
-bool Prefs::parse(std::string_view text, std::map<std::string, int32_t, std::less<>>& out, std::string& error) {
-    out.clear();
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    for (auto& [k, v] : j.items()) {
-        if (!v.is_number_integer()) {
-            error = "value of '" + k + "' is not an integer";
-            return false;
-        }
-        auto n = v.get<int64_t>();
-        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            error = "value of '" + k + "' is out of range";
-            return false;
-        }
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-            error = "value of '" + k + "' is out of range";
-            return false;
-        }
-        out[k] = static_cast<int32_t>(n);
-    }
-    return true;
+void Prefs::open_default() {
+    std::string path = default_path();
+    if (path.empty())
+        log_error("preferences: no folder to keep them in (neither XDG_DATA_HOME nor HOME is an absolute path); "
+                  "playing without saving progress");
+    open(std::move(path));
 }
 
-std::string Prefs::serialise(const std::map<std::string, int32_t, std::less<>>& values) {
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values) j[k] = v;
-    return j.dump(1) + "\n";
+void Prefs::close() {
+    lock_->release();
+    values_.clear();
+    saving_ = false;
+    last_write_ok_ = true;
 }
 
 void Prefs::open(std::string path) {
+    close();
     path_ = std::move(path);
-    values_.clear();
-    last_write_ok_ = true;
     if (path_.empty()) return;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string without_saving = "; playing without saving progress";
+
+    // Anything but a regular file is left alone: not read, not locked beside, not replaced.
+    if (std::string kind = store_files::non_regular_kind(path_); !kind.empty()) {
+        log_error("preferences: " + path_ + " is " + kind + ", not a preference file; left as it is" + without_saving);
+        return;
+    }
+    // So is a regular file that is not the game's (a text file, a program, a JSON array given
+    // to --prefs): it is looked at before anything is made beside it, and again under the lock.
+    if (std::string why = not_a_store(store_files::read_store(path_)); !why.empty()) {
+        leave_foreign(why);
+        return;
+    }
     std::string error;
-    if (!in.good() && !in.eof()) error = "cannot be read";
-    if (error.empty() && parse(ss.str(), values_, error)) return;
+    switch (lock_->acquire(path_, error)) {
+        case StoreLock::Result::Held:
+            break;
+        case StoreLock::Result::InUse:
+            log_error("preferences: " + path_ + " is in use by another instance of the game; this one reads it and plays "
+                      "without saving progress");
+            break;
+        case StoreLock::Result::Failed:
+            log_error("preferences: " + error + without_saving);
+            break;
+    }
+    const bool writer = lock_->held();
+
+    StoreRead r = store_files::read_store(path_);
+    std::string problem;
+    std::vector<std::string> dropped;
+    if (std::string why = not_a_store(r); !why.empty()) {
+        leave_foreign(why);
+        lock_->release();
+        return;
+    }
+    switch (r.kind) {
+        case StoreRead::Kind::Missing:
+            saving_ = writer;
+            break;
+        case StoreRead::Kind::NotRegular:
+            log_error("preferences: " + path_ + " is " + r.detail + ", not a preference file; left as it is" +
+                      without_saving);
+            break;
+        case StoreRead::Kind::Unreadable:
+            log_error("preferences: " + path_ + " cannot be read (" + r.detail + "); left as it is" + without_saving);
+            break;
+        case StoreRead::Kind::TooLarge:
+            problem = "is larger than " + std::to_string(store_files::k_max_store_bytes >> 20) + " MB";
+            break;
+        case StoreRead::Kind::Read:
+            if (!parse(r.text, values_, problem, &dropped)) {
+                problem = "is " + problem;
+                break;
+            }
+            saving_ = writer;
+            break;
+    }
+    if (!dropped.empty()) keep_readable_entries(r.text, dropped);
+    if (!problem.empty()) set_aside(r, problem);
+    if (saving_) store_files::remove_stale_temporaries(path_);
+    // The lock means "this instance writes the store": let go of it when this one does not.
+    if (!saving_) lock_->release();
+}
+
+// Why a file that was read is not the game's store, neither whole nor damaged, and must be
+// left alone; empty when it is one, or may be one (see StoreRead::store_like).
+std::string Prefs::not_a_store(const StoreRead& r) {
+    if (r.kind == StoreRead::Kind::TooLarge && !r.store_like)
+        return "larger than " + std::to_string(store_files::k_max_store_bytes >> 20) + " MB";
+    if (r.kind != StoreRead::Kind::Read || r.store_like) return {};
+    std::map<std::string, int32_t, std::less<>> values;
+    std::string why;
+    return parse(r.text, values, why) ? std::string() : why;  // an object behind a byte-order mark reads
+}
+
+void Prefs::leave_foreign(const std::string& why) {
     values_.clear();
-    std::string bad = path_ + ".bad";
-    fs::rename(path_, bad, ec);
-    log_error("preferences: " + path_ + " " + error + "; moved aside to " + bad + ", starting with defaults");
+    saving_ = false;
+    log_error("preferences: " + path_ + " is not a preference file (" + why +
+              "); left as it is, starting with defaults; playing without saving progress");
+}
+
+// Entries that are not 32-bit integers were left out: say which, and keep the file as it was in
+// a backup before the store is rewritten without them.
+void Prefs::keep_readable_entries(const std::string& original, const std::vector<std::string>& dropped) {
+    std::string names;
+    for (auto& d : dropped) names += (names.empty() ? "" : ", ") + d;
+    const size_t n = values_.size();
+    const std::string kept =
+        "preferences: " + path_ + ": kept " + std::to_string(n) + (n == 1 ? " entry" : " entries") + ", dropped " + names;
+    if (!saving_) {
+        log_error(kept);
+        return;
+    }
+    std::string backup, error;
+    if (!store_files::keep_copy(path_, original, backup, error)) {
+        // Saving would replace the only copy of what was dropped.
+        saving_ = false;
+        log_error(kept + "; no backup could be made (" + error + "); playing without saving progress");
+        return;
+    }
+    log_error(kept + "; the original file is kept as " + backup);
+    last_write_ok_ = write_file();
+}
+
+// A file that is not a store: moved aside to a numbered backup by the instance that writes the
+// store, and the store starts empty; left where it is by any other, and by one that cannot move it.
+void Prefs::set_aside(const store_files::StoreRead& seen, const std::string& problem) {
+    values_.clear();
+    const std::string what = "preferences: " + path_ + " " + problem;
+    std::string backup, error;
+    if (!lock_->held()) {
+        log_error(what + "; left as it is, starting with defaults; playing without saving progress");
+    } else if (store_files::move_aside(path_, seen, backup, error)) {
+        saving_ = true;
+        log_error(what + "; moved aside to " + backup + ", starting with defaults");
+    } else {
+        saving_ = false;
+        log_error(what + "; it could not be moved aside (" + error +
+                  ") and is left as it is, starting with defaults; playing without saving progress");
+    }
 }
 
 int32_t Prefs::get_int(std::string_view key, int32_t def) const {
@@ -100,56 +186,20 @@ void Prefs::set_int(std::string_view key, int32_t value) {
         batch_changed_ = true;
         return;
     }
-    if (!path_.empty()) last_write_ok_ = write_file();
+    if (saving_) last_write_ok_ = write_file();
 }
 
 Prefs::Batch::~Batch() {
     if (--prefs_.batch_depth_ > 0 || !prefs_.batch_changed_) return;
     prefs_.batch_changed_ = false;
-    if (!prefs_.path_.empty()) prefs_.last_write_ok_ = prefs_.write_file();
+    if (prefs_.saving_) prefs_.last_write_ok_ = prefs_.write_file();
 }
 
-// Whole-file write: temporary file in the same folder, fsync, rename over, fsync the folder.
 bool Prefs::write_file() {
-    fs::path target(path_);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path_ + ".tmp";
-    std::string data = serialise(values_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log_error("preferences: cannot write " + tmp + ": " + std::strerror(errno));
-        return false;
-    }
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            log_error("preferences: write failed: " + std::string(std::strerror(errno)));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        log_error("preferences: cannot flush " + tmp);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log_error("preferences: cannot replace " + path_ + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    std::string error;
+    if (store_files::write_whole(path_, serialise(values_), error)) return true;
+    log_error("preferences: " + error);
+    return false;
 }
 
 }  // namespace eng

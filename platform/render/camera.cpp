@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/instance_list.h"
 
 namespace eng {
@@ -48,6 +49,17 @@ Vec3 Camera::world_to_screen_point(const Vec3& world) const {
     float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
     Vec2 ndc{clip.x / w, clip.y / w};
     return {(ndc.x * 0.5f + 0.5f) * k_view_width, (ndc.y * 0.5f + 0.5f) * k_view_height, view.z};
+}
+
+void Camera::reflect() {
+    registry()
+        .add<Camera>("Camera")
+        .field("field_of_view", &Camera::field_of_view)
+        .field("near", &Camera::near)
+        .field("far", &Camera::far)
+        .field("background_color", &Camera::background_color)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographic_size", &Camera::orthographic_size);
 }
 
 }  // namespace eng

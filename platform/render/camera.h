@@ -40,6 +40,8 @@ public:
     Vec3 world_to_screen_point(const Vec3& world) const;
 
     static const std::vector<Camera*>& all();
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
 };
 
 }  // namespace eng

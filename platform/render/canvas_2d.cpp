@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/emoji_atlas.h"
+#include "platform/render/text_layout.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/texture.h"
 #include "platform/render/utf8_reader.h"
@@ -99,57 +100,22 @@ Vec2 Canvas2D::measure_text(std::string_view utf8, float size) { return FontAtla
 void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c, Vec2 align, float outline,
                     const Color& outline_color) {
     if (!font || !font->ok() || size <= 0 || utf8.empty()) return;
-    Vec2 block = font->measure(utf8, size);
-    float left = pos.x - align.x * block.x;
-    float top = pos.y - align.y * block.y + block.y;
-    float s = font->scale(size);
-    const float tex = static_cast<float>(FontAtlas::k_texture_size);
-    // Outline pass first (glyphs grown by the outline), then the fill on top.
-    for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
-        const Color& col = pass == 0 ? outline_color : c;
-        float edge = pass == 0 ? outline / s : 0.f;
-        float baseline = top - font->ascender(size);
-        size_t start = 0;
-        while (start <= utf8.size()) {
-            size_t nl = utf8.find('\n', start);
-            std::string_view line =
-                utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-            float pen = left + align.x * (block.x - font->line_width(line, size));
-            uint32_t prev = 0;
-            std::vector<uint32_t> cps = detail::code_points(line);
-            for (size_t i = 0; i < cps.size(); ++i) {
-                uint32_t cp = cps[i];
-                if (FontAtlas::is_joiner(cp)) continue;
-                auto src = font->source(cp, i + 1 < cps.size() ? cps[i + 1] : 0, emoji_atlas);
-                const FontGlyph* g = src == FontAtlas::Source::Font ? font->glyph(cp) : nullptr;
-                if (g) {
-                    if (prev) pen += font->kerning(prev, cp, size);
-                    if (g->w > 0) {
-                        Vec2 mn{pen + g->left * s, baseline + (g->top - static_cast<float>(g->h)) * s};
-                        Vec2 mx{mn.x + static_cast<float>(g->w) * s, baseline + g->top * s};
-                        Vec2 uv_mn{static_cast<float>(g->x) / tex, static_cast<float>(g->y + g->h) / tex};
-                        Vec2 uv_mx{static_cast<float>(g->x + g->w) / tex, static_cast<float>(g->y) / tex};
-                        quad(mn, mx, uv_mn, uv_mx, col,
-                             {k_mode_glyph, edge, static_cast<float>(FontAtlas::k_spread), 0}, &font->texture());
-                    }
-                    pen += g->advance * s;
-                    prev = cp;
-                } else if (src == FontAtlas::Source::Emoji) {
-                    // Pictures sit on the baseline, one em high; the outline pass leaves them out.
-                    if (pass == 1) {
-                        float h = size, w = size;
-                        if (const EmojiGlyph* e = emoji_atlas->glyph(cp)) w = h * e->aspect();
-                        float y0 = baseline + font->descender(size) * 0.6f;
-                        emoji({pen + size * 0.05f, y0}, {pen + size * 0.05f + w, y0 + h}, cp, {1, 1, 1, c.a});
-                    }
-                    pen += size * 1.1f;
-                    prev = 0;
-                }
-            }
-            if (nl == std::string_view::npos) break;
-            start = nl + 1;
-            baseline -= font->line_height(size);
-        }
+    static thread_local std::vector<TextQuad> quads;
+    quads.clear();
+    layout_text(*font, emoji_atlas, utf8, size, pos, align, quads);
+    const float s = font->scale(size);
+    const Vec4 fill{k_mode_glyph, 0, static_cast<float>(FontAtlas::k_spread), 0};
+    // Outline pass first (glyphs grown by the outline; pictures have none), then the fill.
+    if (outline > 0) {
+        const Vec4 grown{k_mode_glyph, outline / s, static_cast<float>(FontAtlas::k_spread), 0};
+        for (const TextQuad& q : quads)
+            if (!q.picture) quad(q.min, q.max, q.uv_min, q.uv_max, outline_color, grown, &font->texture());
+    }
+    for (const TextQuad& q : quads) {
+        if (q.picture)
+            quad(q.min, q.max, q.uv_min, q.uv_max, {1, 1, 1, c.a}, {k_mode_texture, 0, 0, 0}, &emoji_atlas->texture());
+        else
+            quad(q.min, q.max, q.uv_min, q.uv_max, c, fill, &font->texture());
     }
 }
 

@@ -15,7 +15,7 @@ struct EmojiAtlas::Impl {
 // Made once and never destroyed (see the font atlas' instance()).
 EmojiAtlas& detail::emoji_atlas_instance() {
     static EmojiAtlas* atlas =
-        new EmojiAtlas(find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"));
+        new EmojiAtlas(find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", /*colour=*/true));
     return *atlas;
 }
 
@@ -26,6 +26,8 @@ EmojiAtlas& EmojiAtlas::shared() {
 
 EmojiAtlas::EmojiAtlas(const std::string& font_path)
     : impl_(std::make_unique<Impl>()), texture_(std::make_unique<Texture>(k_texture_width, k_texture_height)) {
+    // Only the glyphs written are ever uploaded: the rest of the 8 MB costs no memory.
+    texture_->mark_blank();
     if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
         log_error("emoji: Noto Color Emoji not found; pictures will not be drawn");
         return;
@@ -96,7 +98,7 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp) {
     g.uv_max = {static_cast<float>(ox + w) / tw, 1.f - static_cast<float>(oy) / th};
     pen_x_ += w + 2;
     row_h_ = std::max(row_h_, h);
-    texture_->touch();
+    texture_->touch({ox - 1, oy - 1, w + 2, h + 2});  // with its clear border
     return &glyphs_.emplace(cp, g).first->second;
 }
 

@@ -44,8 +44,9 @@ public:
     bool has_glyph(uint32_t code_point) const;
 
     const Texture& texture() const { return *texture_; }
-    // Room for 120 glyphs at the strike's size.
-    static constexpr int k_texture_width = 2048;
+    // Room for 49 glyphs at the strike's size (the game shows fewer than 40 different ones):
+    // a software rasteriser keeps the whole texture and its mipmaps resident, 5.3 MB here.
+    static constexpr int k_texture_width = 1024;
     static constexpr int k_texture_height = 1024;
 
 private:
@@ -61,8 +62,9 @@ private:
 // Where fontconfig says a font is ("" if it is not installed); falls back to the Debian path
 // when fc-match is missing. The pattern is a fixed string of ours, never outside input. The
 // answer is kept in the user's cache folder (font_answer_file) and used while the file it
-// names exists, so fc-match runs only when fonts have moved.
-std::string find_font_file(const char* fc_pattern, const char* debian_path);
+// names is a font of the pattern's family (with colour glyphs when `colour`), so fc-match
+// runs only when fonts have moved; a stand-in of another family is never kept.
+std::string find_font_file(const char* fc_pattern, const char* debian_path, bool colour = false);
 // Where the answer for a pattern is kept; empty when there is no cache folder.
 std::filesystem::path font_answer_file(const char* fc_pattern);
 

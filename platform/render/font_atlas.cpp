@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/core/background_thread.h"
+#include "platform/core/start_work.h"
 #include "platform/core/log.h"
 #include "platform/render/distance_field.h"
 #include "platform/render/emoji_atlas.h"
@@ -103,7 +104,7 @@ void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
     std::call_once(once, [&] {
         WarmUp& w = warm_up_state();
         std::lock_guard<std::mutex> lock(w.mutex);
-        w.task = std::async(std::launch::async, [cps = std::move(code_points)] {
+        w.task = start_work([cps = std::move(code_points)] {
             WorkerSlot slot;
             // Both fonts are found (fc-match) and opened here, and the emoji atlas' texture
             // made, all off the main thread.
@@ -118,6 +119,7 @@ void FontAtlas::warm_up(std::vector<uint32_t> code_points) {
 FontAtlas::FontAtlas(const std::string& font_path)
     : impl_(std::make_unique<Impl>()),
       texture_(std::make_unique<Texture>(k_texture_size, k_texture_size, TextureFormat::R8)) {
+    texture_->mark_blank();  // only the glyphs written are uploaded
     if (font_path.empty() || FT_Init_FreeType(&impl_->lib) != 0) {
         log_error("font: DejaVu Sans Bold not found; text will not be drawn");
         return;
@@ -183,7 +185,7 @@ const FontGlyph* FontAtlas::place(uint32_t cp, const Rendered& r) {
         g.top = r.top;
         pen_x_ += w + 1;
         row_h_ = std::max(row_h_, h);
-        texture_->touch();
+        texture_->touch({g.x - 1, g.y - 1, w + 2, h + 2});  // with the clear texels around it
     }
     return &glyphs_.emplace(cp, g).first->second;
 }

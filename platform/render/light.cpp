@@ -1,6 +1,7 @@
 #include "platform/render/light.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/instance_list.h"
 
 namespace eng {
@@ -21,6 +22,10 @@ Light* Light::main() {
     for (Light* l : list().items())
         if (l->is_active_and_enabled()) return l;
     return nullptr;
+}
+
+void Light::reflect() {
+    registry().add<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity);
 }
 
 }  // namespace eng

@@ -21,6 +21,8 @@ public:
     // The first enabled light on an active object, or nullptr (the scene is then lit from
     // a default direction).
     static Light* main();
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
 };
 
 }  // namespace eng

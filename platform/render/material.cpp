@@ -8,7 +8,13 @@ std::unique_ptr<Material> Material::from_json(std::string name, const nlohmann::
     auto m = std::make_unique<Material>();
     m->name_ = std::move(name);
     if (!j.is_object()) throw FieldError("material must be an object");
-    if (j.contains("shader")) m->shader_ = j.at("shader").get<std::string>();
+    if (j.contains("shader")) {
+        if (!j.at("shader").is_string()) throw FieldError("shader must be a name");
+        m->shader_ = j.at("shader").get<std::string>();
+        // The drawing knows these four; any other name would quietly draw as "lit".
+        if (m->shader_ != "lit" && m->shader_ != "unlit" && m->shader_ != "transparent" && m->shader_ != "additive")
+            throw FieldError("unknown shader '" + m->shader_ + "' (lit, unlit, transparent or additive)");
+    }
     if (j.contains("texture") && j.at("texture").is_string()) m->texture_ = j.at("texture").get<std::string>();
     if (j.contains("color")) m->color_ = parse_color(j.at("color"));
     if (j.contains("properties"))

@@ -32,6 +32,7 @@ void MeshRenderer::set_mesh(const MeshParams& p) {
     height_ = p.height;
     segments_ = p.segments;
     mesh_ = nullptr;
+    detail_mesh_ = nullptr;
 }
 
 const Mesh* MeshRenderer::mesh() const {
@@ -43,6 +44,30 @@ const Mesh* MeshRenderer::mesh() const {
         built_for_ = p;
     }
     return mesh_;
+}
+
+const Mesh* MeshRenderer::mesh_with_segments(int segments) const {
+    MeshParams p = mesh_params();
+    p.segments = segments;
+    if (!detail_mesh_ || !(p == detail_for_)) {
+        detail_mesh_ = shared_mesh(p);
+        detail_for_ = p;
+    }
+    return detail_mesh_;
+}
+
+void MeshRenderer::reflect() {
+    auto b = registry().add<MeshRenderer>("MeshRenderer");
+    b.field("mesh", &MeshRenderer::shape_)
+        .field("radius", &MeshRenderer::radius_)
+        .field("thickness", &MeshRenderer::thickness_)
+        .field("ramp_length", &MeshRenderer::ramp_length_)
+        .field("ramp_height", &MeshRenderer::ramp_height_)
+        .field("height", &MeshRenderer::height_)
+        .field("segments", &MeshRenderer::segments_)
+        .range(0, 256)  // 0: the quality setting's count
+        .field("receive_shadows", &MeshRenderer::receive_shadows);
+    reflect_materials(b);
 }
 
 }  // namespace eng

@@ -26,16 +26,23 @@ public:
     void set_mesh(const MeshParams& p);
     // The shared mesh of the current parameters (built on first call after a change).
     const Mesh* mesh() const;
+    // The same shape with this many segments around (a round shape drawn small needs fewer):
+    // shared, the last one asked for kept at hand.
+    const Mesh* mesh_with_segments(int segments) const;
 
     bool receive_shadows = true;
 
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
+
 private:
-    friend void register_render_components();
     MeshShape shape_ = MeshShape::Box;
     float radius_ = 0.5f, thickness_ = 0.1f, ramp_length_ = 0.1f, ramp_height_ = 0.2f, height_ = 2.f;
     int segments_ = 0;
     mutable const Mesh* mesh_ = nullptr;
     mutable MeshParams built_for_;
+    mutable const Mesh* detail_mesh_ = nullptr;
+    mutable MeshParams detail_for_;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 
 namespace eng {
@@ -157,6 +158,45 @@ void ParticleSystem::simulate(float dt, float budget) {
         spawn(n, budget);
     }
     if (!emitting_ && !looping && particles_.empty() && sim_time_ > duration) playing_ = false;
+}
+
+template <>
+struct FieldCodec<ParticleShape> {
+    static void read(const Json& j, BindContext&, ParticleShape& out) {
+        std::string s = j.is_string() ? j.get<std::string>() : "";
+        if (s == "sphere")
+            out = ParticleShape::Sphere;
+        else if (s == "cone")
+            out = ParticleShape::Cone;
+        else if (s == "point")
+            out = ParticleShape::Point;
+        else
+            throw FieldError("expected \"sphere\", \"cone\" or \"point\"");
+    }
+};
+
+void ParticleSystem::reflect() {
+    auto b = registry().add<ParticleSystem>("ParticleSystem");
+    b.field("play_on_awake", &ParticleSystem::play_on_awake)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
+        .field("start_color", &ParticleSystem::start_color)
+        .field("start_color_2", &ParticleSystem::start_color_2)
+        .field("start_size", &ParticleSystem::start_size)
+        .field("start_size_2", &ParticleSystem::start_size_2)
+        .field("start_speed", &ParticleSystem::start_speed)
+        .field("start_lifetime", &ParticleSystem::start_lifetime)
+        .field("emission_rate", &ParticleSystem::emission_rate_)
+        .field("burst_count", &ParticleSystem::burst_count)
+        .field("max_particles", &ParticleSystem::max_particles)
+        .field("shape", &ParticleSystem::shape)
+        .field("shape_radius", &ParticleSystem::shape_radius)
+        .field("shape_angle", &ParticleSystem::shape_angle)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("end_size", &ParticleSystem::end_size)
+        .field("world_space", &ParticleSystem::world_space)
+        .field("simulation_speed", &ParticleSystem::simulation_speed_);
+    reflect_materials(b);
 }
 
 }  // namespace eng

@@ -81,8 +81,11 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     int particle_count() const { return static_cast<int>(particles_.size()); }
 
+
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
+
 private:
-    friend void register_render_components();
     void spawn(int n, float budget);
     float emission_rate_ = 10.f;
     float simulation_speed_ = 1.f;

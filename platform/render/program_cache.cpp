@@ -1,15 +1,16 @@
 #include "platform/render/program_cache.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/core/cache_folder.h"
+#include "platform/core/regular_file.h"
 
 namespace eng {
 
@@ -68,10 +69,12 @@ void ProgramCache::prepare_link(const gl::Api& gl, GLuint program) const {
 
 bool ProgramCache::load(const gl::Api& gl, GLuint program, uint64_t key) const {
     if (!enabled(gl)) return false;
-    std::ifstream in(file(key), std::ios::binary);
-    if (!in) return false;
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < k_header || data.size() > k_header + k_max_binary) return false;
+    // Anything but a regular file of a sane size at the entry's place (a folder, a FIFO) is a
+    // miss, found without waiting.
+    const FileRead entry = read_regular_file(file(key), k_header + k_max_binary);
+    if (!entry.ok()) return false;
+    const std::string& data = entry.text;
+    if (data.size() < k_header) return false;
     if (std::memcmp(data.data(), k_magic, 4) != 0 || take<uint32_t>(data.data() + 4) != k_layout) return false;
     const auto format = take<uint32_t>(data.data() + 8);
     const auto length = take<uint32_t>(data.data() + 12);
@@ -107,18 +110,20 @@ void ProgramCache::store(const gl::Api& gl, GLuint program, uint64_t key) const 
     fs::create_directories(dir_, ec);
     const std::string target = file(key);
     const std::string tmp = target + "." + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        if (!o) return;
-        o.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!o) {
-            o.close();
-            fs::remove(tmp, ec);
-            return;
-        }
+    // A fresh file: nothing already at the temporary name (a link, a FIFO) is opened.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool written = true;
+    for (size_t done = 0; written && done < out.size();) {
+        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            written = false;
     }
-    fs::rename(tmp, target, ec);
-    if (ec) fs::remove(tmp, ec);
+    ::close(fd);
+    if (written) fs::rename(tmp, target, ec);
+    if (!written || ec) fs::remove(tmp, ec);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Registers the drawing components with their scene fields: Camera, Light, MeshRenderer,
-// ShadowProjector, ParticleSystem, TrailRenderer, TextMesh. Safe to call more than once.
+// ShadowProjector, ParticleSystem, TrailRenderer, TextMesh. Called once, from
+// register_engine_components.
 #pragma once
 
 namespace eng {

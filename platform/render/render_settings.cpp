@@ -1,9 +1,11 @@
 #include "platform/render/render_settings.h"
 
+#include "platform/core/run_state.h"
+
 namespace eng {
 
 RenderSettings& render_settings() {
-    static RenderSettings s;
+    static RenderSettings& s = run_state().part<RenderSettings>();
     return s;
 }
 

@@ -1,12 +1,15 @@
 // Draws the whole frame of a scene (service: provide_service<RenderSystem>). Without a
 // window it draws nothing: headless runs keep every render component as plain data.
 //
-// A frame: the sky (the main camera's background colour fading to the fog colour at the
-// horizon), opaque meshes instanced by (mesh, shader, texture) with per-instance colours,
-// blob shadows projected onto what lies under each ShadowProjector, transparent meshes
-// back to front, trails, particles, 3D text, then the screen UI through the hook, drawn by
-// Canvas2D. The 3D view is drawn into a multisampled buffer (samples from the quality
-// level), resolved into the letterboxed 9:16 view of the window; the bars are black.
+// A frame (scene_pass.cpp): opaque meshes instanced by (mesh, shader, texture) with
+// per-instance colours, blob shadows projected onto what lies under each ShadowProjector
+// (each pixel testing only the shadows listed for its tile of the view), then the sky (the
+// main camera's background colour fading to the fog colour at the horizon) where nothing
+// covers it, transparent meshes back to front, trails, particles, 3D text; then the screen UI
+// through the hook, drawn by Canvas2D. The 3D view is drawn into a multisampled buffer
+// (samples from the quality level; none on a software rasteriser), resolved into the
+// letterboxed 9:16 view of the window; the bars are black. The GL objects live in
+// gl_resources.h.
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@ namespace eng {
 
 class Scene;
 class Window;
+struct GlResources;
 
 struct FrameStats {
     int draw_calls = 0;
@@ -60,28 +64,39 @@ public:
 
     const FrameStats& last_frame() const { return stats_; }
     // Multisampling in use (the quality level's, capped by the device). A software
-    // rasteriser in a real-time window gets none: there it costs several times the frame.
+    // rasteriser gets none, in a window or offscreen: there it costs several times the frame.
     int msaa_samples() const;
+    // The quality level's multisampling even on a software rasteriser. For tests.
+    void set_software_multisampling(bool on) { software_msaa_ = on; }
+    bool software() const { return software_; }
     // The driver's renderer name (GL_RENDERER), "" without a GPU.
     const std::string& gpu_name() const { return gpu_name_; }
     // Waits until the GPU has finished everything drawn so far (benchmarks time whole frames).
     void finish() const;
 
 private:
-    struct Gpu;
+    struct DrawLists;
+    struct SceneView;
     void draw_scene(Scene& scene, class Camera& camera);
+    void gather(Scene& scene, const SceneView& view);
+    int place_shadows(Scene& scene, const SceneView& view);
+    void draw_meshes(const SceneView& view, int shadow_count);
+    void draw_sky(const SceneView& view);
+    void draw_blended(const SceneView& view);
     // Draws the recorded UI from index first_drawn on (what lies before is hidden or drawn).
     void draw_canvas(const Canvas2D& canvas, uint32_t first_drawn = 0);
     void advance_hidden(Scene& scene);
     int detect_graphics_memory_mb();
     Window* window_;
-    std::unique_ptr<Gpu> gpu_;
+    std::unique_ptr<GlResources> gpu_;
+    std::unique_ptr<DrawLists> lists_;
     std::function<void(Canvas2D&)> ui_hook_;
     // Made at the first draw: it opens the font atlas, which may still be warming up then.
     std::unique_ptr<Canvas2D> canvas_;
     FrameStats stats_;
     std::string gpu_name_;
     bool software_ = false;
+    bool software_msaa_ = false;
 };
 
 }  // namespace eng

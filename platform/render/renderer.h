@@ -21,6 +21,9 @@
 
 namespace eng {
 
+template <class T>
+class TypeBuilder;
+
 enum class RendererKind { Mesh, Trail, Particles, Text };
 
 class Renderer : public Component {
@@ -49,7 +52,12 @@ public:
     static const std::vector<Renderer*>& all();
 
 protected:
-    friend void register_render_components();
+    // The material fields every renderer has, for each renderer type's reflect().
+    template <class T>
+    static void reflect_materials(TypeBuilder<T>& b) {
+        b.field("material", static_cast<Material * T::*>(&Renderer::scene_material_));
+        b.field("materials", static_cast<std::vector<Material*> T::*>(&Renderer::scene_materials_));
+    }
     // Scene fields; folded into the slots on awake.
     Material* scene_material_ = nullptr;
     std::vector<Material*> scene_materials_;

@@ -8,13 +8,14 @@ namespace eng::shaders {
 inline constexpr int k_max_shadows = 32;
 
 // Sky: a full-screen triangle, the camera's background colour above, the fog colour at the
-// horizon, a slightly deeper tone of it below.
+// horizon, a slightly deeper tone of it below. It lies on the far plane and is drawn after
+// the opaque meshes with the depth test, so only the pixels nothing covers are shaded.
 inline constexpr const char* sky_vs = R"(
 out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 inline constexpr const char* sky_fs = R"(
@@ -89,7 +90,7 @@ uniform int u_unlit;
 uniform int u_textured;
 uniform int u_blend;  // 0 opaque, 1 alpha, 2 additive
 uniform sampler2D u_tex;
-uniform int u_shadow_count;
+uniform sampler2D u_shadow_tiles;  // per 16-pixel tile: count, then shadow indices (see shadow_tiles.h)
 uniform float u_shadow_inner;
 uniform vec4 u_shadow_a[32];  // position, strength
 uniform vec4 u_shadow_b[32];  // world-to-projector rotation (quaternion)
@@ -120,7 +121,12 @@ void main() {
     }
     float shade = 1.0;
     if (v_receive > 0.5) {
-        for (int i = 0; i < u_shadow_count; ++i) {
+        ivec2 tile = ivec2(gl_FragCoord.xy) / 16;
+        tile.x *= 4;
+        int count = int(texelFetch(u_shadow_tiles, tile, 0).x * 255.0 + 0.5);
+        for (int k = 1; k <= count; ++k) {
+            vec4 ids = texelFetch(u_shadow_tiles, ivec2(tile.x + k / 4, tile.y), 0);
+            int i = int(ids[k - (k / 4) * 4] * 255.0 + 0.5);
             vec3 dw = v_world - u_shadow_a[i].xyz;
             if (dot(dw, dw) > abs(u_shadow_d[i].x)) continue;  // outside the volume's sphere
             vec3 l = qrot(u_shadow_b[i], dw);
@@ -226,7 +232,8 @@ void main() {
 }
 )";
 
-// 3D text: distance-field glyphs in world space, edges sharpened by screen derivatives.
+// 3D text: distance-field glyphs in world space, edges sharpened by screen derivatives, and
+// emoji pictures.
 inline constexpr const char* text_vs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -246,7 +253,13 @@ in vec4 v_color;
 out vec4 frag;
 uniform sampler2D u_tex;
 uniform float u_spread;
+uniform int u_picture;  // an emoji picture (premultiplied colour), not a glyph
 void main() {
+    if (u_picture != 0) {
+        frag = texture(u_tex, v_uv) * v_color.a;
+        if (frag.a <= 0.002) discard;
+        return;
+    }
     float d = (texture(u_tex, v_uv).r - 0.5) * 2.0 * u_spread;
     float w = max(fwidth(d), 1e-3);
     float a = clamp(d / w + 0.5, 0.0, 1.0) * v_color.a;

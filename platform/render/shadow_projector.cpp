@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/instance_list.h"
 
 namespace eng {
@@ -33,6 +34,18 @@ Mat4 ShadowProjector::world_to_projector() const {
     const Transform& t = transform();
     Mat4 m = glm::mat4_cast(glm::conjugate(t.rotation()));
     return m * glm::translate(Mat4(1), -t.position());
+}
+
+void ShadowProjector::reflect() {
+    registry()
+        .add<ShadowProjector>("ShadowProjector")
+        .field("near_clip_plane", &ShadowProjector::near_clip_plane)
+        .field("far_clip_plane", &ShadowProjector::far_clip_plane)
+        .field("field_of_view", &ShadowProjector::field_of_view)
+        .field("aspect_ratio", &ShadowProjector::aspect_ratio)
+        .field("orthographic", &ShadowProjector::orthographic)
+        .field("orthographic_size", &ShadowProjector::orthographic_size)
+        .field("strength", &ShadowProjector::strength);
 }
 
 }  // namespace eng

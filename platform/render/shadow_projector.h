@@ -34,6 +34,8 @@ public:
     Mat4 world_to_projector() const;
 
     static const std::vector<ShadowProjector*>& all();
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
 };
 
 }  // namespace eng

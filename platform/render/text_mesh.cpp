@@ -22,4 +22,13 @@ void FieldCodec<TextAnchor>::read(const Json& j, BindContext&, TextAnchor& out) 
     throw FieldError("expected an anchor such as \"middle_center\" or \"upper_left\"");
 }
 
+void TextMesh::reflect() {
+    auto b = registry().add<TextMesh>("TextMesh");
+    b.field("text", &TextMesh::text_)
+        .field("color", &TextMesh::color_)
+        .field("character_size", &TextMesh::character_size)
+        .field("anchor", &TextMesh::anchor);
+    reflect_materials(b);
+}
+
 }  // namespace eng

@@ -44,8 +44,10 @@ public:
     float character_size = 1.f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
 
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
+
 private:
-    friend void register_render_components();
     std::string text_;
     Color color_{1, 1, 1, 1};
 };

@@ -61,6 +61,39 @@ Texture::Texture(int width, int height, TextureFormat format)
                          static_cast<size_t>(bytes_per_pixel());
     pixels_.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(bytes, 1), 1)));
     if (!pixels_) throw std::bad_alloc();
+    written_ = {0, 0, std::max(width, 0), std::max(height, 0)};
+}
+
+TextureRect TextureRect::united(const TextureRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Texture::touch(const TextureRect& changed) {
+    // Clipped to the picture.
+    const int x0 = std::clamp(changed.x, 0, width_), y0 = std::clamp(changed.y, 0, height_);
+    const int x1 = std::clamp(changed.x + changed.w, 0, width_), y1 = std::clamp(changed.y + changed.h, 0, height_);
+    const TextureRect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    ++version_;
+    written_ = written_.united(r);
+    if (history_count_ == k_history) {
+        std::copy(history_ + 1, history_ + k_history, history_);
+        --history_count_;
+    }
+    history_[history_count_++] = {version_, r};
+}
+
+bool Texture::changed_since(uint64_t since, TextureRect& out) const {
+    out = {};
+    if (since >= version_) return true;
+    // Versions since `since` are since+1 .. version_: all must still be in the history.
+    if (history_count_ == 0 || history_[0].version > since + 1) return false;
+    for (int i = 0; i < history_count_; ++i)
+        if (history_[i].version > since) out = out.united(history_[i].rect);
+    return true;
 }
 
 const Texture* named_texture(std::string_view name) {

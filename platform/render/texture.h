@@ -9,6 +9,14 @@
 
 namespace eng {
 
+// A rectangle of texels, from the top-left; empty when w or h is 0.
+struct TextureRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    // The smallest rectangle holding both.
+    TextureRect united(const TextureRect& o) const;
+};
+
 enum class TextureFormat {
     Rgba8,  // premultiplied alpha, 4 bytes a pixel
     R8,     // one channel (glyph distance fields)
@@ -30,10 +38,19 @@ public:
     bool repeat = false;
 
     const uint8_t* pixels() const { return pixels_.get(); }
-    // Writable pixels; call touch() after changing them.
+    // Writable pixels; call touch() after changing them, or touch(rect) after changing only
+    // that part (the back end then uploads only what changed).
     uint8_t* mutable_pixels() { return pixels_.get(); }
-    void touch() { ++version_; }
+    void touch() { touch({0, 0, width_, height_}); }
+    void touch(const TextureRect& changed);
     uint64_t version() const { return version_; }
+    // For an atlas that starts empty: nothing has been written yet (the pixels are zero), so
+    // a first upload sends only what touch(rect) marks from now on.
+    void mark_blank() { written_ = {}; }
+    // Everything written since creation (or mark_blank()).
+    const TextureRect& written() const { return written_; }
+    // What changed after version `since`: false when that is no longer known (upload it all).
+    bool changed_since(uint64_t since, TextureRect& out) const;
     // Unique for the process; the back end keys its GPU copies by it.
     uint64_t id() const { return id_; }
 
@@ -46,6 +63,15 @@ private:
     };
     std::unique_ptr<uint8_t[], Free> pixels_;
     uint64_t version_ = 1;
+    TextureRect written_;
+    // The last few changes, newest last: version made and what it changed.
+    static constexpr int k_history = 16;
+    struct Change {
+        uint64_t version = 0;
+        TextureRect rect;
+    };
+    Change history_[k_history];
+    int history_count_ = 0;
     uint64_t id_;
 };
 

@@ -33,8 +33,21 @@ public:
     // Back end: records the current position at game clock `now`, drops old points.
     void sample(float now);
     const std::deque<Point>& points() const { return points_; }
+    // One vertex of the strip, in world space.
+    struct Vertex {
+        Vec3 position;
+        Color color;
+    };
+    // Appends the strip as triangles, facing a camera at camera_pos, from the oldest point to
+    // the object's position now (the head), at game clock `now`, in colour `base` fading out
+    // along it. camera_right is the side of a strip seen end on. Nothing for fewer than two
+    // points or a time of 0.
+    void build_strip(const Vec3& camera_pos, const Vec3& camera_right, float now, const Color& base,
+                     std::vector<Vertex>& out) const;
     void clear() { points_.clear(); }
     void on_enable() override { points_.clear(); }
+    // Registers the type and its scene fields (register_render_components calls it).
+    static void reflect();
 
 private:
     std::deque<Point> points_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/core/pacing.h"
 #include "platform/render/quality_settings.h"
 
 namespace eng {
@@ -167,6 +168,9 @@ std::vector<WindowEvent> Window::poll_events() {
                     case SDL_WINDOWEVENT_SHOWN:
                         minimized_ = false;
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        out.push_back({WindowEvent::Kind::Exposed});
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
                         break;
@@ -238,7 +242,7 @@ void Window::swap() {
     uint64_t target = last_swap_ns_ + frame;
     uint64_t now = now_ns();
     if (now < target) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(target - now));
+        pace_wait(std::chrono::nanoseconds(target - now));
         now = now_ns();
     }
     // After a long stall, start counting afresh instead of racing to catch up.

@@ -40,6 +40,7 @@ struct WindowEvent {
         Resized,  // size() changed
         Paused,   // minimised or focus lost: the game should pause and go quiet
         Resumed,  // restored and focused again
+        Exposed,  // uncovered: what the window showed must be drawn again
     };
     Kind kind = Kind::Quit;
     int pointer = 0;      // pointer id (PointerDown/Move/Up)

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/time.h"
 
 namespace eng {
@@ -18,6 +19,7 @@ GameObject* find_in_tree(GameObject* root, std::string_view name) {
     return nullptr;
 }
 
+// Resolves names while fields are bound: in the spawned copy first, then among `scene`'s objects.
 class Binder : public BindContext {
 public:
     Binder(Scene& s, SceneBuilder& b, GameObject* instance) : scene_(s), builder_(b), instance_(instance) {}
@@ -98,9 +100,9 @@ GameObject* SceneBuilder::create(Scene& scene, const ObjectDesc& d, Transform* p
     return g;
 }
 
-void SceneBuilder::bind(Scene& scene, GameObject* instance_root,
+void SceneBuilder::bind(Scene& lookup, GameObject* instance_root,
                         std::vector<std::pair<GameObject*, const ObjectDesc*>>& made) {
-    Binder ctx(scene, *this, instance_root);
+    Binder ctx(lookup, *this, instance_root);
     for (auto& [g, d] : made) {
         ctx.owner_obj = g;
         for (size_t i = 0; i < d->components.size(); ++i) {
@@ -124,9 +126,24 @@ GameObject* SceneBuilder::build_tree(Scene& scene, const ObjectDesc& d, Transfor
     GameObject* root = create(scene, d, parent, made);
     if (pos) root->transform().set_position(*pos);
     if (rot) root->transform().set_rotation(*rot);
-    bind(scene, root, made);
+    try {
+        bind(scene, root, made);
+    } catch (...) {
+        // The copy never woke: it goes without running a hook, and the spawner sees the error.
+        scene.destroy(root);
+        throw;
+    }
     scene.make_live(root);
     return root;
+}
+
+void SceneBuilder::check_templates(Scene& scene) {
+    Scene scratch;  // its objects go with it, never woken
+    for (auto& [name, t] : templates_) {
+        std::vector<std::pair<GameObject*, const ObjectDesc*>> made;
+        GameObject* root = create(scratch, t->desc(), nullptr, made);
+        bind(scene, root, made);
+    }
 }
 
 void SceneBuilder::load(Scene& scene) {
@@ -136,13 +153,21 @@ void SceneBuilder::load(Scene& scene) {
         try {
             materials_[name] = Material::from_json(name, j);
         } catch (const std::exception& e) {
-            throw SceneError(desc_.path + ": material '" + name + "': " + e.what());
+            auto file = desc_.material_files.find(name);
+            throw SceneError((file != desc_.material_files.end() ? file->second : desc_.path) + ": material '" + name +
+                             "': " + e.what());
         }
     }
     std::vector<std::pair<GameObject*, const ObjectDesc*>> made;
     std::vector<GameObject*> roots;
     for (auto& d : desc_.objects) roots.push_back(create(scene, d, nullptr, made));
     bind(scene, nullptr, made);
+    // Every template is built once, unwoken, at the first load, so that a broken one stops
+    // the start instead of the game when it is first spawned.
+    if (!templates_checked_) {
+        check_templates(scene);
+        templates_checked_ = true;
+    }
     if (after_load) after_load(scene);
     time().mark_level_load();
     if (order_ == CreationOrder::AsWritten) {
@@ -155,7 +180,7 @@ void SceneBuilder::load(Scene& scene) {
         std::reverse(order.begin(), order.end());
     } else {
         std::mt19937_64 g(order_seed_);
-        std::shuffle(order.begin(), order.end(), g);
+        shuffle(order.data(), order.size(), g);  // the engine's own: the same order on every platform
     }
     scene.make_live(roots, order);
 }

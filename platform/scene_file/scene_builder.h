@@ -56,9 +56,14 @@ public:
 private:
     GameObject* create(Scene& scene, const ObjectDesc& d, Transform* parent,
                        std::vector<std::pair<GameObject*, const ObjectDesc*>>& made);
-    void bind(Scene& scene, GameObject* instance_root, std::vector<std::pair<GameObject*, const ObjectDesc*>>& made);
+    // Binds the fields of the objects made, names resolved in the copy, then among `lookup`'s.
+    void bind(Scene& lookup, GameObject* instance_root, std::vector<std::pair<GameObject*, const ObjectDesc*>>& made);
+    // Builds every template once, unwoken, in a scratch scene with names looked up in `scene`;
+    // throws SceneError naming the file, object and field of the first one that fails.
+    void check_templates(Scene& scene);
 
     CreationOrder order_ = CreationOrder::AsWritten;
+    bool templates_checked_ = false;
     uint64_t order_seed_ = 0;
     SceneDesc desc_;
     std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> templates_;

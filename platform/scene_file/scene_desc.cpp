@@ -1,9 +1,12 @@
 #include "platform/scene_file/scene_desc.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "platform/core/regular_file.h"
+#include "platform/scene_file/json_depth.h"
 
 namespace eng {
 
@@ -30,24 +33,53 @@ const ObjectDesc* SceneDesc::find_object(std::string_view n) const {
 
 namespace {
 
+// Scene files are a few hundred kilobytes; anything far larger is not one.
+constexpr size_t k_max_file_bytes = 16u << 20;
+
 std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    FileRead r = read_regular_file(path, k_max_file_bytes);
+    if (!r.ok()) throw SceneError(path + ": " + r.error);
+    return std::move(r.text);
+}
+
+// Bounds that keep a broken or hostile scene file from exhausting the stack or the memory:
+// JSON nested deeper than k_max_json_depth (refused before it is parsed), objects nested
+// deeper than k_max_nesting, templates that expand into more than k_max_expanded_weight
+// (objects, components and the values written for them, see weight()).
+constexpr size_t k_max_json_depth = 256;
+constexpr int k_max_nesting = 64;
+constexpr size_t k_max_expanded_weight = 400000;
+
+std::string number_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+// Every number of a value lies within [lo, hi] and fits a float: a size of 1e39 becomes
+// infinite in the game and a segment count of 10^8 asks for gigabytes.
+void check_numbers(const Json& j, double lo, double hi, const std::string& where) {
+    if (j.is_number()) {
+        const double v = j.get<double>();
+        if (!std::isfinite(v)) throw SceneError(where + ": " + number_text(v) + " is not a finite number");
+        if (v < lo || v > hi)
+            throw SceneError(where + ": " + number_text(v) + " is out of range (" + number_text(lo) + " to " +
+                             number_text(hi) + ")");
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& e : j) check_numbers(e, lo, hi, where);
+    }
+}
+
+void check_numbers(const Json& j, const std::string& where) {
+    check_numbers(j, -k_max_scene_number, k_max_scene_number, where);
 }
 
 Vec3 read_vec3(const Json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
         throw SceneError(where + ": expected [x, y, z]");
+    check_numbers(j, where);
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
-
-// Bounds that keep a broken or hostile scene file from exhausting the stack or the memory:
-// children nested deeper than this, or templates that expand into more objects than this.
-constexpr int k_max_nesting = 64;
-constexpr size_t k_max_expanded_objects = 100000;
 
 struct Parser {
     SceneDesc& out;
@@ -126,12 +158,20 @@ struct Parser {
             }
             const FieldInfo* f = c.type->field(k);
             if (!f) throw SceneError(where + ": component " + type + " has no field '" + k + "'");
+            const std::string field_where = where + ": " + type + "." + k;
+            if (f->range)
+                check_numbers(v, f->range->first, f->range->second, field_where);
+            else
+                check_numbers(v, field_where);
             c.fields.emplace_back(f, v);
         }
         return c;
     }
 
     void parse_file(const std::string& text, const std::string& file) {
+        if (const DepthScan deep = scan_json_depth(text, k_max_json_depth); deep.line)
+            throw SceneError(file + ": line " + std::to_string(deep.line) + ": values nested more than " +
+                             std::to_string(k_max_json_depth) + " deep");
         Json j = Json::parse(text, nullptr, false, true);
         if (j.is_discarded()) throw SceneError(file + ": not valid JSON");
         if (!j.is_object()) throw SceneError(file + ": the scene must be a JSON object");
@@ -152,9 +192,12 @@ struct Parser {
             } else if (k == "materials" || k == "animations") {
                 if (!v.is_object()) throw SceneError(file + ": " + k + " must be an object");
                 auto& dst = k == "materials" ? out.materials : out.animations;
+                auto& origin = k == "materials" ? out.material_files : out.animation_files;
                 for (auto& [n, m] : v.items()) {
                     if (dst.count(n)) throw SceneError(file + ": " + k + " '" + n + "' is defined twice");
+                    check_numbers(m, file + ": " + (k == "materials" ? "material '" : "animation '") + n + "'");
                     dst[n] = m;
+                    origin[n] = file;
                 }
             } else if (k == "templates") {
                 if (!v.is_object()) throw SceneError(file + ": templates must be an object");
@@ -172,6 +215,7 @@ struct Parser {
                 }
             } else if (k.rfind("//", 0) == 0) {
             } else {
+                check_numbers(v, file + ": " + k);
                 if (out.sections.contains(k) && out.sections[k].is_object() && v.is_object())
                     out.sections[k].update(v);
                 else
@@ -188,9 +232,20 @@ bool has_key(const ObjectDesc& o, std::string_view k) {
     return false;
 }
 
-size_t count_objects(const ObjectDesc& o) {
+size_t json_size(const Json& j) {
     size_t n = 1;
-    for (auto& c : o.children) n += count_objects(c);
+    if (j.is_array() || j.is_object())
+        for (auto& e : j) n += json_size(e);
+    return n;
+}
+
+// What a copy of the description costs to keep and to build: its objects, their components
+// and every value written for those (a template of one object with a thousand components
+// costs as much as a thousand objects).
+size_t weight(const ObjectDesc& o) {
+    size_t n = 1;
+    for (auto& c : o.components) n += json_size(c.raw);
+    for (auto& c : o.children) n += weight(c);
     return n;
 }
 
@@ -203,10 +258,10 @@ void resolve_use(ObjectDesc& o, const SceneDesc& d, int depth, size_t& made) {
     if (depth > 8) throw SceneError(o.file + ": object '" + o.name + "': templates use each other in a loop");
     auto it = d.templates.find(o.use);
     if (it == d.templates.end()) throw SceneError(o.file + ": object '" + o.name + "': no template '" + o.use + "' to use");
-    made += count_objects(it->second);
-    if (made > k_max_expanded_objects)
+    made += weight(it->second);
+    if (made > k_max_expanded_weight)
         throw SceneError(o.file + ": object '" + o.name + "': templates expand to more than " +
-                         std::to_string(k_max_expanded_objects) + " objects");
+                         std::to_string(k_max_expanded_weight) + " objects, components and values");
     ObjectDesc merged = it->second;
     resolve_use(merged, d, depth + 1, made);
     merged.file = o.file;

@@ -42,6 +42,8 @@ struct SceneDesc {
     std::string path;  // the main file
     std::map<std::string, Json> materials;
     std::map<std::string, Json> animations;
+    // The file each material and animation was written in, for messages.
+    std::map<std::string, std::string> material_files, animation_files;
     std::map<std::string, ObjectDesc> templates;
     std::vector<ObjectDesc> objects;
     Json sections = Json::object();  // any other top-level sections, merged over includes

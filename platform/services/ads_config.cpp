@@ -1,10 +1,9 @@
 #include "platform/services/ads_config.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/reflect.h"
+#include "platform/core/regular_file.h"
 
 namespace eng {
 
@@ -91,14 +90,13 @@ std::optional<AdsConfig> parse_ads_config(const std::string& source, std::string
 }
 
 std::optional<AdsConfig> read_ads_config(const std::string& path, std::string& error) {
-    std::ifstream f(path);
-    if (!f) {
-        error = path + ": cannot be read";
+    // Beside the scene, and as hostile: only a regular file, opened without waiting on a FIFO.
+    FileRead f = read_regular_file(path, 1u << 20);
+    if (!f.ok()) {
+        error = path + ": " + (f.status == FileRead::Status::Missing ? "cannot be read" : f.error);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto c = parse_ads_config(ss.str(), error);
+    auto c = parse_ads_config(f.text, error);
     if (!c) error = path + ": " + error;
     return c;
 }

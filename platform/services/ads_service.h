@@ -28,6 +28,13 @@ struct BannerViewHandle {
     bool operator==(const BannerViewHandle&) const = default;
 };
 
+// What a rewarded placement grants once it has been watched to the end (the game decides
+// what it means).
+struct AdReward {
+    std::string type = "reward";
+    int amount = 1;
+};
+
 struct AdsInitStatus {
     bool ready = false;
     std::string message;
@@ -53,6 +60,12 @@ public:
     virtual bool is_loaded(AdPlacementHandle placement) const = 0;
     // Shows a full-screen or rewarded placement if it has finished loading; else nothing.
     virtual void show_if_loaded(AdPlacementHandle placement) = 0;
+    // Shows a rewarded placement if it has finished loading; on_reward is called once, on the
+    // main loop, when the player has watched it to the end (never for an ad cut short or not
+    // shown). A service without rewards only shows it.
+    virtual void show_rewarded(AdPlacementHandle placement, std::function<void(const AdReward&)> on_reward) {
+        show_if_loaded(placement);
+    }
 };
 
 }  // namespace eng

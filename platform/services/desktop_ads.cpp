@@ -119,6 +119,14 @@ void DesktopAds::show_if_loaded(AdPlacementHandle h) {
     sync_overlays();
 }
 
+void DesktopAds::show_rewarded(AdPlacementHandle h, std::function<void(const AdReward&)> on_reward) {
+    const Placement* p = get(h);
+    if (!p || p->cfg.kind != AdKind::Rewarded) return;
+    const bool was_showing = bool(showing_);
+    show_if_loaded(h);
+    if (!was_showing && showing_ == h) on_reward_ = std::move(on_reward);
+}
+
 bool DesktopAds::close_fullscreen() {
     if (!can_close()) return false;
     close_now();
@@ -129,6 +137,7 @@ void DesktopAds::close_now() {
     Placement* p = get(showing_);
     showing_ = {};
     countdown_ = 0;
+    on_reward_ = nullptr;  // closed before its end (the scene went): nothing is granted
     if (paused_game_) {
         time().set_time_scale(saved_time_scale_);
         paused_game_ = false;
@@ -180,6 +189,13 @@ void DesktopAds::update(float real_dt) {
     if (showing_) {
         if (countdown_ <= 0) closable_for_ += dt;
         countdown_ = std::max(countdown_ - dt, 0.f);
+        // Watched to the end: the reward is the game's now, before it can be closed.
+        if (countdown_ <= 0 && on_reward_) {
+            auto grant = std::move(on_reward_);
+            on_reward_ = nullptr;
+            ++rewards_granted_;
+            grant(AdReward{});
+        }
         if (countdown_ <= 0 && auto_close_ && closable_for_ >= auto_close_linger_) close_now();
     }
     sync_overlays();
@@ -239,9 +255,9 @@ void DesktopAds::update_countdown_text() {
     if (countdown_text_) {
         const int secs = static_cast<int>(std::ceil(countdown_));
         if (secs > 0)
-            countdown_text_->set_text((rewarded ? "Reward in " : "Ad closes in ") + std::to_string(secs));
+            countdown_text_->set_text((rewarded ? "Reward in " : "You can close in ") + std::to_string(secs));
         else
-            countdown_text_->set_text(rewarded ? "Reward earned!" : "");
+            countdown_text_->set_text(rewarded ? "Reward earned!" : "Tap X to close");
     }
     if (close_control_ && can_close() != close_control_shown_) {
         close_control_shown_ = can_close();
@@ -277,9 +293,10 @@ void DesktopAds::build_fullscreen(const Placement& p) {
     GameObject* cta = panel(s, card, "play now", UiPlace::at({0.5f, 0.1f}, {0, 0}, {300, 84}), h.accent, 42);
     label(s, cta, "play now text", UiPlace::fill(), rewarded ? "WATCH & WIN" : "PLAY NOW", 36, Color::white(), 3);
     label(s, card, "ad tag", UiPlace::at({0, 1}, {52, -36}, {80, 40}), "Ad", 26, {1, 1, 1, 0.8f});
-    // Left of the close control, so that the longest line ("Reward earned!") clears it.
+    // Left of the close control, so that the longest line ("You can close in 5") clears it
+    // and the "Ad" tag.
     countdown_text_ =
-        label(s, card, "countdown", UiPlace::at({1, 1}, {-205, -36}, {250, 44}), "", 26, {1, 1, 1, 0.9f}, 2);
+        label(s, card, "countdown", UiPlace::at({1, 1}, {-230, -36}, {300, 44}), "", 24, {1, 1, 1, 0.9f}, 2);
     UiButton* close =
         button(s, card, "close", UiPlace::at({1, 1}, {-48, -48}, {64, 64}), {0, 0, 0, 0.55f}, "X", 34, *root, "close");
     close_control_ = close->game_object();

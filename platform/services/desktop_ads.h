@@ -4,7 +4,8 @@
 // It behaves as a real service does toward the game: initialisation completes later,
 // full-screen and rewarded placements load by themselves after their delay (and again after
 // each showing), the banner loads when asked. Showing a full-screen placement covers the
-// screen with a house ad and a countdown; its close control appears when the countdown ends.
+// screen with a house ad and a countdown; its close control appears when the countdown ends,
+// and a rewarded one grants its reward at that moment.
 // With the pause option set the game's time stands still while it shows.
 //
 // The application calls update() once a frame (real seconds) and gives it the scene to draw
@@ -40,6 +41,7 @@ public:
     void hide_banner(BannerViewHandle view) override;
     bool is_loaded(AdPlacementHandle placement) const override;
     void show_if_loaded(AdPlacementHandle placement) override;
+    void show_rewarded(AdPlacementHandle placement, std::function<void(const AdReward&)> on_reward) override;
 
     // Once a frame: timers, callbacks, countdown, overlays.
     void update(float real_dt);
@@ -59,6 +61,8 @@ public:
     // State, for the application, the autoplay player and tests.
     bool initialized() const { return initialized_; }
     bool pause_during_fullscreen() const { return pause_during_fullscreen_; }
+    // A full-screen ad is showing and the game is paused under it.
+    bool pausing_game() const { return paused_game_; }
     AdPlacementHandle showing() const { return showing_; }
     float countdown_left() const { return countdown_; }
     bool can_close() const { return bool(showing_) && countdown_ <= 0; }
@@ -67,6 +71,7 @@ public:
     bool banner_visible(BannerViewHandle view) const;  // loaded and shown
     int load_requests(AdPlacementHandle placement) const;
     int show_count(AdPlacementHandle placement) const;
+    int rewards_granted() const { return rewards_granted_; }
     const AdsConfig& config() const { return config_; }
     // The overlay roots currently built (nullptr when none), for tests.
     GameObject* fullscreen_overlay() const;
@@ -112,6 +117,8 @@ private:
     float auto_close_linger_ = 0;
     float closable_for_ = 0;  // how long the close control has been available
     std::function<void(bool)> pause_hook_;
+    std::function<void(const AdReward&)> on_reward_;  // of the rewarded ad showing now
+    int rewards_granted_ = 0;
 
     Scene* ui_scene_ = nullptr;
     ServiceOverlay* fullscreen_ui_ = nullptr;

@@ -12,6 +12,7 @@ namespace eng {
 namespace {
 
 constexpr int k_dialog_sort_order = 1002;
+constexpr float k_dialog_guard = 0.6f;  // seconds a new dialog ignores its buttons
 constexpr Sprite k_star{0x2B50};
 constexpr Sprite k_face{0x1F60A};
 
@@ -89,7 +90,11 @@ void DesktopReview::Core::build_dialog() {
     using namespace overlay_ui;
     Scene& s = *ui_scene;
     ServiceOverlay* root = canvas(s, "[review] Dialog", k_dialog_sort_order);
-    root->on_choice = [this](int) { finish_dialog(); };  // a rating or "Not now": the flow is over
+    // A rating or "Not now" ends the flow, but not in the first moments: a tap meant for what
+    // was under the dialog must not dismiss it unseen.
+    root->on_choice = [this](int) {
+        if (dialog_age >= k_dialog_guard) finish_dialog();
+    };
     root->on_gone = [this] {
         dialog = nullptr;
         if (dialog_task) dialog_task->done = true;  // the scene went: the flow ended with it
@@ -98,7 +103,9 @@ void DesktopReview::Core::build_dialog() {
     dialog = root;
 
     GameObject* back = panel(s, root->game_object(), "backdrop", UiPlace::fill(), {0, 0, 0, 0.5f}, 0, true);
-    GameObject* card = panel(s, back, "card", UiPlace::at({0.5f, 0.5f}, {0, 0}, {470, 400}), {1, 1, 1, 1}, 30);
+    // In the upper half: the game's big buttons (TAP TO PLAY, RETRY, NEXT LEVEL) are in the
+    // lower middle, where a player's next tap would land.
+    GameObject* card = panel(s, back, "card", UiPlace::at({0.5f, 0.5f}, {0, 190}, {470, 400}), {1, 1, 1, 1}, 30);
     picture(s, card, "face", UiPlace::at({0.5f, 1}, {0, -70}, {90, 90}), k_face);
     label(s, card, "title", UiPlace::at({0.5f, 1}, {0, -150}, {440, 50}), "Enjoying Chainroll?", 40,
           {0.15f, 0.15f, 0.2f, 1});
@@ -125,8 +132,8 @@ std::unique_ptr<ReviewClient> DesktopReview::create_client() { return std::make_
 
 void DesktopReview::update(float real_dt) {
     Core& c = *core_;
-    if (c.dialog && c.config.dialog_auto_close > 0 && (c.dialog_age += real_dt) >= c.config.dialog_auto_close)
-        c.finish_dialog();
+    if (c.dialog) c.dialog_age += real_dt > 0 ? real_dt : 0;
+    if (c.dialog && c.config.dialog_auto_close > 0 && c.dialog_age >= c.config.dialog_auto_close) c.finish_dialog();
     // Run what is due; operations queued by this update's completions wait for the next one.
     std::vector<Core::Pending> due;
     for (auto it = c.pending.begin(); it != c.pending.end();) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/services.h"
+#include "platform/haptics/sdl_vibrator.h"
 #include "platform/services/service_overlay.h"
 
 namespace eng {
@@ -14,7 +15,6 @@ std::string ads_config_path_beside(const std::string& scene_path) {
 
 void DesktopServices::open(const std::string& ads_config_path, Scene* ui_scene, bool auto_close,
                            DesktopReviewConfig review) {
-    register_services_components();
     std::string error;
     auto config = read_ads_config(ads_config_path, error);
     if (!config) log_error("ads: " + error + "; no advertisements will be shown");
@@ -23,16 +23,22 @@ void DesktopServices::open(const std::string& ads_config_path, Scene* ui_scene, 
     ads_->set_auto_close(auto_close);
     review_ = std::make_unique<DesktopReview>(review);
     review_->set_ui_scene(ui_scene);
+    if (ui_scene)
+        vibrator_ = std::make_unique<SdlVibrator>();
+    else
+        vibrator_ = std::make_unique<RecordingVibrator>();
 }
 
 void DesktopServices::provide() {
     provide_service<AdsService>(ads_.get());
     provide_service<ReviewService>(review_.get());
+    provide_service<Vibrator>(vibrator_.get());
 }
 
 void DesktopServices::withdraw() {
     provide_service<AdsService>(nullptr);
     provide_service<ReviewService>(nullptr);
+    provide_service<Vibrator>(nullptr);
 }
 
 void DesktopServices::update(float real_dt) {

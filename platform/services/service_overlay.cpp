@@ -31,10 +31,6 @@ void ServiceOverlay::reflect() {
         .op("rate", &ServiceOverlay::rate);
 }
 
-void register_services_components() {
-    if (!registry().find("ServiceOverlay")) ServiceOverlay::reflect();
-}
-
 namespace overlay_ui {
 
 namespace {
@@ -53,7 +49,6 @@ GameObject* element(Scene& scene, GameObject* parent, const std::string& name, c
 }  // namespace
 
 ServiceOverlay* canvas(Scene& scene, const std::string& name, int sort_order) {
-    register_services_components();
     GameObject* g = scene.create_object(name);
     g->add_component<Canvas>()->sort_order = sort_order;
     return g->add_component<ServiceOverlay>();

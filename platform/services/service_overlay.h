@@ -39,9 +39,6 @@ private:
     }
 };
 
-// Registers ServiceOverlay (safe to call again).
-void register_services_components();
-
 // Placement inside the parent, in the screen UI's anchor model (see UiRect).
 struct UiPlace {
     Vec2 anchor_min{0.5f, 0.5f};

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_button.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_hook.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_group.h"
 
@@ -57,7 +58,7 @@ int UiButton::press() {
             const OpInfo* op = ti ? ti->op(call.op) : nullptr;
             if (!op) continue;
             found = true;
-            op->call(*c, call.arg);
+            guarded_hook(c, "a button's call", [&] { op->call(*c, call.arg); });
             ++ran;
         }
         if (!found)

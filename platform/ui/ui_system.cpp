@@ -116,7 +116,13 @@ void UiSystem::update(Scene& scene, Input& input) {
         for (auto& t : input.touches())
             if (t.id == id && n->layout.screen().contains(t.position)) h.button->set_held(true);
     }
-    for (UiButton* b : clicked) b->press();
+    for (UiButton* b : clicked) pressed(*b);
+}
+
+void UiSystem::pressed(UiButton& b) {
+    // The hook first: a press may load another scene or destroy the button.
+    if (auto hook = on_press) hook(b);
+    b.press();
 }
 
 namespace {
@@ -200,12 +206,10 @@ bool UiSystem::press_bound(Scene& scene, std::string_view op) {
         auto* b = it->object->get_component<UiButton>();
         if (!b || !b->bound_to(op) || !b->enabled() || !b->interactable) continue;
         if (!it->group.interactable || !it->group.blocks_raycasts) continue;
-        b->press();
+        pressed(*b);
         return true;
     }
     return false;
 }
-
-bool UiSystem::press_bound(std::string_view op) { return press_bound(current_scene(), op); }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 // while it still accepts input (press on release; held buttons shrink slightly meanwhile).
 // A tap from Input::tap (down, then up next frame) therefore presses on the frame after it.
 #pragma once
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -50,15 +51,18 @@ public:
     // Presses the top-most button bound to op that accepts input; false if there is none
     // (used by --press OP@T and tests).
     bool press_bound(Scene& scene, std::string_view op);
-    // Same on the scene being run.
-    bool press_bound(std::string_view op);
     // The top-most button bound to op, accepting input or not (nullptr if none).
     UiButton* find_bound(const Scene& scene, std::string_view op) const;
 
     // Forgets held touches (the engine calls it when a scene is loaded).
     void reset() { held_.clear(); }
 
+    // Called for every button pressed (by a touch or press_bound), just before it runs its
+    // calls: the game's press feedback (a click sound) hangs here.
+    std::function<void(UiButton&)> on_press;
+
 private:
+    void pressed(UiButton& b);
     struct Held {
         UiButton* button = nullptr;
         UiSlider* slider = nullptr;

@@ -35,6 +35,7 @@ GameHarness::GameHarness(uint64_t seed, const std::map<std::string, int>& prefs,
     o.prefs_path = prefs_path_;
     o.seed = seed;
     o.autoplay = autoplay;
+    o.net_redirect = k_closed_local_port;  // the connectivity check never leaves the machine
     engine_ = std::make_unique<eng::Engine>(o);
     engine_->set_creation_order(order, seed);
     game::attach_game_hooks(*engine_);

@@ -12,6 +12,10 @@
 
 namespace test {
 
+// Where tests send what would leave the machine: nothing listens there, so a request fails
+// at once (see tests/support/net_guard/net_guard.cpp for what happens to anything else).
+inline constexpr const char* k_closed_local_port = "http://127.0.0.1:9/";
+
 class GameHarness {
 public:
     // prefs: values written to the store before the game starts.

@@ -25,6 +25,8 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+# Nothing leaves the machine: the game's requests go to a closed local port.
+export CHAINROLL_NET_REDIRECT=http://127.0.0.1:9/
 
 # Wall-clock microseconds of one run of the command given.
 us() {

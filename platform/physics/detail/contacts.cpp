@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/guarded_hook.h"
 #include "platform/physics/detail/world_impl.h"
 
 namespace eng::detail {
@@ -138,19 +139,21 @@ void WorldImpl::deliver(ColliderState& receiver, Collider* other, Rigidbody* oth
         for (size_t k = 0; k < comps.size(); ++k) {
             Component* c = comps[k].get();
             if (!c->is_active_and_enabled()) continue;
-            if (trigger) {
-                if (kind == EventKind::Enter)
-                    c->on_trigger_enter(other);
-                else if (kind == EventKind::Exit)
-                    c->on_trigger_exit(other);
-            } else {
-                if (kind == EventKind::Enter)
-                    c->on_collision_enter(col);
-                else if (kind == EventKind::Stay)
-                    c->on_collision_stay(col);
-                else
-                    c->on_collision_exit(col);
-            }
+            guarded_hook(c, "a contact", [&] {
+                if (trigger) {
+                    if (kind == EventKind::Enter)
+                        c->on_trigger_enter(other);
+                    else if (kind == EventKind::Exit)
+                        c->on_trigger_exit(other);
+                } else {
+                    if (kind == EventKind::Enter)
+                        c->on_collision_enter(col);
+                    else if (kind == EventKind::Stay)
+                        c->on_collision_stay(col);
+                    else
+                        c->on_collision_exit(col);
+                }
+            });
             if (receiver.removed) return;  // the callback took this collider out of the world
         }
     }

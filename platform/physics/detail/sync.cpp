@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/detail/world_impl.h"
 
@@ -55,9 +56,9 @@ Rigidbody* nearest_body(GameObject* g) {
 // setting reads ("drag 1: about 2% slower every step").
 float damping_for(float drag) {
     if (!(drag > 0)) return 0;
-    float keep = 1.f - drag * PhysicsWorld::k_fixed_step;
+    float keep = 1.f - drag * Time::k_fixed_step;
     if (keep <= 0) return 1;
-    return 1.f - std::pow(keep, 1.f / PhysicsWorld::k_fixed_step);
+    return 1.f - std::pow(keep, 1.f / Time::k_fixed_step);
 }
 
 bool is_identity(const btTransform& t) { return t.getOrigin().fuzzyZero() && t.getRotation().getW() > 1.f - 1e-7f; }

@@ -1,5 +1,0 @@
-#include "game/register_game.h"
-
-namespace game {
-void register_state_components() {}
-}  // namespace game

@@ -1,0 +1,15 @@
+// C++20 coroutines' library names in std, also where the standard library still has them only
+// under std::experimental (the browser toolchain's libc++ 13); the compiler's support is the same.
+#pragma once
+#if __has_include(<coroutine>)
+#include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
