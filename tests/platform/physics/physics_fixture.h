@@ -98,21 +98,14 @@ protected:
         return g->add_component<Recorder>();
     }
 
-    // Fixed steps as the engine loop runs them, then the end of the frame.
+    // n engine frames of one fixed step each.
     void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene.run_fixed_update();
-            world.step(Time::k_fixed_step);
-        }
-        scene.flush_destroyed();
+        for (int i = 0; i < n; ++i) frame(Time::k_fixed_step);
     }
     // One engine frame of dt seconds of real time: clamped, then as many fixed steps as the
     // accumulator holds.
-    void frame(float dt) {
-        scene_frame.hooks.physics = [this](float step) { world.step(step); };
-        scene_frame.run(scene, dt);
-    }
-    SceneFrame scene_frame;
+    void frame(float dt) { scene_frame.run(scene, dt); }
+    SceneFrame scene_frame{FrameHooks{.physics = [this](float step) { world.step(step); }}};
 };
 
 }  // namespace physics_test
