@@ -43,7 +43,7 @@ cmake --build "$obj" -j"$jobs" --target chainroll seed_report
 if [ ! -x build/release/chainroll ]; then
   echo "== web: the desktop build, for the icons"
   tools/deps.sh
-  cmake --preset release -G "Unix Makefiles" >/dev/null
+  cmake --preset release >/dev/null
   cmake --build build/release -j"$jobs" --target chainroll seed_report
 fi
 

@@ -18,7 +18,6 @@ detail::InstanceList<Camera>& list() {
 
 Camera::Camera() { list().add(this); }
 Camera::~Camera() { list().remove(this); }
-const std::vector<Camera*>& Camera::all() { return list().items(); }
 
 Camera* Camera::main() {
     for (Camera* c : list().items())

@@ -39,7 +39,6 @@ public:
     // front of the camera (negative: behind it).
     Vec3 world_to_screen_point(const Vec3& world) const;
 
-    static const std::vector<Camera*>& all();
     // Registers the type and its scene fields (register_render_components calls it).
     static void reflect();
 };

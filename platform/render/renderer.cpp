@@ -1,20 +1,9 @@
 #include "platform/render/renderer.h"
 
-#include "platform/render/instance_list.h"
-
 namespace eng {
 
-namespace {
-detail::InstanceList<Renderer>& list() {
-    static detail::InstanceList<Renderer> l;
-    return l;
-}
-}  // namespace
-
-Renderer::Renderer(RendererKind kind) : kind_(kind) { list().add(this); }
-Renderer::~Renderer() { list().remove(this); }
-
-const std::vector<Renderer*>& Renderer::all() { return list().items(); }
+Renderer::Renderer(RendererKind kind) : kind_(kind) {}
+Renderer::~Renderer() = default;
 
 void Renderer::awake() {
     // Scene fields arrive before awake; a list wins over a single name.

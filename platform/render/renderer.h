@@ -48,8 +48,6 @@ public:
     void awake() override;
 
     RendererKind kind() const { return kind_; }
-    // Every renderer alive in any scene, for the drawing back end (any order).
-    static const std::vector<Renderer*>& all();
 
 protected:
     // The material fields every renderer has, for each renderer type's reflect().

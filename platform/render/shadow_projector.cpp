@@ -5,20 +5,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
-#include "platform/render/instance_list.h"
 
 namespace eng {
-
-namespace {
-detail::InstanceList<ShadowProjector>& list() {
-    static detail::InstanceList<ShadowProjector> l;
-    return l;
-}
-}  // namespace
-
-ShadowProjector::ShadowProjector() { list().add(this); }
-ShadowProjector::~ShadowProjector() { list().remove(this); }
-const std::vector<ShadowProjector*>& ShadowProjector::all() { return list().items(); }
 
 Vec2 ShadowProjector::half_extent_at(float d) const {
     float h;

@@ -9,7 +9,6 @@
 // Scene fields: "near_clip_plane", "far_clip_plane", "field_of_view", "aspect_ratio",
 // "orthographic", "orthographic_size", "strength" (0..1, how dark the centre gets).
 #pragma once
-#include <vector>
 
 #include "platform/core/component.h"
 
@@ -17,9 +16,6 @@ namespace eng {
 
 class ShadowProjector : public Component {
 public:
-    ShadowProjector();
-    ~ShadowProjector() override;
-
     float near_clip_plane = 0.1f;
     float far_clip_plane = 100.f;
     float field_of_view = 60.f;
@@ -33,7 +29,6 @@ public:
     // World to projector space: x, y across the blob, z along the forward axis.
     Mat4 world_to_projector() const;
 
-    static const std::vector<ShadowProjector*>& all();
     // Registers the type and its scene fields (register_render_components calls it).
     static void reflect();
 };
