@@ -54,12 +54,19 @@ try {
   // Played at a density of 1: the software WebGL here is then fast enough to play in real time.
   const page = await browser.newPage();
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
-  const ended = new Promise((resolve) => page.on('console', (m) => { if (/autoplay: level \d+ won/.test(m.text())) resolve(m.text()); }));
+  // Every run's end is reported: a run lost on the way is retried, and its frames count too.
+  const runs = [];
+  const ended = new Promise((resolve) => page.on('console', (m) => {
+    if (!/autoplay: level \d+ (won|lost)/.test(m.text())) return;
+    runs.push(m.text().replace(/^autoplay: /, ''));
+    if (/ won/.test(m.text())) resolve(m.text());
+  }));
   await page.goto(server.url + '?autoplay=1&seed=1', {waitUntil: 'load'});
   await waitFor('the game', () => page.evaluate(() => window.Module && Module.chainrollFirstShown), 60000);
   await probe(page, 'work');  // the menu's frames are not the level's
+  await probe(page, 'call-work');
   await waitFor('the run', async () => (await probe(page, 'active Taptoplay')) === '0', 30000);
-  const samples = [];
+  const samples = [], callSamples = [];
   let shotRun = !shots;
   const t0 = Date.now();
   const calls0 = Number(await probe(page, 'calls'));
@@ -68,19 +75,24 @@ try {
   while (!result && Date.now() - t0 < 240000) {
     await sleep(1000);
     samples.push(...JSON.parse(await probe(page, 'work')));
+    callSamples.push(...JSON.parse(await probe(page, 'call-work')));
     if (!shotRun && Number(await probe(page, 'time')) > 12) {
       await page.screenshot({path: path.join(shots, 'run_with_chain.png')});
       shotRun = true;
     }
   }
+  const calls = Number(await probe(page, 'calls')) - calls0;
+  const seconds = (Date.now() - t0) / 1000;
   if (result && shots) {
     await sleep(2500);
     await page.screenshot({path: path.join(shots, 'level_complete.png')});
   }
-  const calls = Number(await probe(page, 'calls')) - calls0;
-  console.log(`level 1 played by the built-in player: ${result || 'did not end in 240 s'}`);
-  console.log(`  ${samples.length} game frames in ${calls} calls of the page's frame in ${((Date.now() - t0) / 1000).toFixed(0)} s (the software WebGL sets the page's rate)`);
+  console.log(`level 1 played by the built-in player: ${result || 'did not end in 240 s'} (runs: ${runs.join('; ') || 'none ended'})`);
+  console.log(`  ${samples.length} game frames in ${calls} calls of the page's frame in ${seconds.toFixed(0)} s (the software WebGL sets the page's rate)`);
   console.log(`game's own work per frame (${samples.length} frames): median ${median(samples).toFixed(2)} ms, 99th percentile ${pct(samples, 0.99).toFixed(2)} ms (budget: median under 4 ms)`);
+  // A call that plays several game frames draws only the last: per call is the upper bound
+  // (a display that calls at the game's rate plays one frame, drawn, per call).
+  console.log(`  per call of the page's frame (${callSamples.length} calls): median ${median(callSamples).toFixed(2)} ms, 99th percentile ${pct(callSamples, 0.99).toFixed(2)} ms`);
 } finally {
   await close();
   server.stop();

@@ -19,6 +19,7 @@ namespace {
 
 Engine* g_engine = nullptr;
 std::vector<float> g_work_ms;  // per game frame, since the page last took them
+std::vector<float> g_call_ms;  // per call of the page's frame that played frames, likewise
 uint64_t g_calls = 0;          // calls of the page's frame that played them
 constexpr size_t k_max_samples = 100000;
 
@@ -28,6 +29,7 @@ void set_frame_work_engine(Engine* engine) { g_engine = engine; }
 
 void record_frame_work(double ms_per_frame, int frames) {
     for (int i = 0; i < frames && g_work_ms.size() < k_max_samples; ++i) g_work_ms.push_back(static_cast<float>(ms_per_frame));
+    if (g_call_ms.size() < k_max_samples) g_call_ms.push_back(static_cast<float>(ms_per_frame * frames));
     ++g_calls;
 }
 
@@ -36,8 +38,9 @@ void record_frame_work(double ms_per_frame, int frames) {
 // Answers one question from the page: "time", "realtime", "frames", "paused",
 // "active NAME" (1 when the object is active in the scene), "position NAME" (x y z),
 // "pref KEY", "set-pref KEY VALUE", "work" (the game's own work per game frame, in ms,
-// since the last "work", as a JSON array) or "calls" (how many calls of the page's frame
-// played frames so far).
+// since the last "work", as a JSON array), "call-work" (the same per call of the page's
+// frame: a call that plays several game frames draws only the last) or "calls" (how many
+// calls of the page's frame played frames so far).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* chainroll_probe(const char* question) {
     static std::string answer;
     const std::string q = question ? question : "";
@@ -79,14 +82,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chainroll_probe(const char* question
         answer = eng::prefs().has_key(key) ? std::to_string(eng::prefs().get_int(key)) : "";
     } else if (q == "calls") {
         number(static_cast<double>(eng::g_calls));
-    } else if (q == "work") {
+    } else if (q == "work" || q == "call-work") {
+        std::vector<float>& samples = q == "work" ? eng::g_work_ms : eng::g_call_ms;
         answer = "[";
-        for (size_t i = 0; i < eng::g_work_ms.size(); ++i) {
-            std::snprintf(buf, sizeof buf, "%s%.3f", i ? "," : "", static_cast<double>(eng::g_work_ms[i]));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            std::snprintf(buf, sizeof buf, "%s%.3f", i ? "," : "", static_cast<double>(samples[i]));
             answer += buf;
         }
         answer += "]";
-        eng::g_work_ms.clear();
+        samples.clear();
     }
     return answer.c_str();
 }
