@@ -105,7 +105,12 @@ protected:
     // One engine frame of dt seconds of real time: clamped, then as many fixed steps as the
     // accumulator holds.
     void frame(float dt) { scene_frame.run(scene, dt); }
-    SceneFrame scene_frame{FrameHooks{.physics = [this](float step) { world.step(step); }}};
+    FrameHooks physics_hooks() {
+        FrameHooks h;
+        h.physics = [this](float step) { world.step(step); };
+        return h;
+    }
+    SceneFrame scene_frame{physics_hooks()};
 };
 
 }  // namespace physics_test
