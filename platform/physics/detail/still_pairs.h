@@ -47,7 +47,7 @@ private:
         const btCollisionShape* shape0 = nullptr;
         const btCollisionShape* shape1 = nullptr;
         int revision0 = 0, revision1 = 0;  // compound shapes change in place
-        btTransform relative;              // object 1 in object 0's frame
+        btTransform relative = btTransform::getIdentity();  // object 1 in object 0's frame
         uint32_t seen = 0;                 // last step it was looked at
     };
     Record* find(const void* p0, const void* p1);

@@ -240,7 +240,9 @@ TEST_P(LevelGeometry, BallSituationPlacesTheStartAndClearsTheFirstTwoObstacles) 
     EXPECT_NEAR(head.y, 20.075f, 0.1f);  // placed at 20.075; physics has run since
     EXPECT_NEAR(head.z, -19.9f, k_eps);
     EXPECT_EQ(player->MoveBallLeftRight, last_side == -0.3f ? 2 : 1);
-    if (b.MnCamera) EXPECT_NEAR(distance(b.MnCamera->transform().position(), (eng::Vec3{0, 21.5f, -25})), 0, 0.05f);
+    if (b.MnCamera) {
+        EXPECT_NEAR(distance(b.MnCamera->transform().position(), (eng::Vec3{0, 21.5f, -25})), 0, 0.05f);
+    }
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* o = b._obstacle[static_cast<size_t>(i)];
         if (o->pending_destroy()) continue;  // a balancer took it

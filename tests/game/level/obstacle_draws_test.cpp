@@ -50,8 +50,9 @@ TEST_F(ObstacleTable, ADrawOfNineAlwaysGivesTheSmallestSize) {
         auto obst = obstacles_of(piece);
         for (size_t j = 0; j < obst.size(); ++j) {
             EXPECT_EQ(obst[j]->transform().local_scale().z, smallest) << piece->name() << " " << j;
-            if (j > 0)  // and they alternate
+            if (j > 0) {  // and they alternate
                 EXPECT_EQ(obst[j]->transform().local_position().x, -obst[j - 1]->transform().local_position().x);
+            }
         }
     }
 }

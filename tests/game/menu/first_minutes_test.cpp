@@ -188,7 +188,9 @@ TEST_P(Totals, TheEndScreenShowsTheTotalTheNextStartScreenShows) {
     }
     const std::string shown = "Total: " + std::to_string(c.total_after);
     EXPECT_EQ(text_of(h(), "Retry_best_Score_txt"), shown);
-    if (c.win) EXPECT_EQ(gen()->Compelet_best_rec->text(), shown);
+    if (c.win) {
+        EXPECT_EQ(gen()->Compelet_best_rec->text(), shown);
+    }
     EXPECT_EQ(h().pref("bestrec"), c.total_after) << "kept at once, before any button";
     // Leave by the screen's own way out (Retry after a loss, the continue button after a win).
     h().run_for(2.2f);

@@ -126,7 +126,9 @@ TEST_P(QuickClose, TheSlideNeverReopensAndTheRunNeverGoesOnUnderIt) {
         h.step();
         const std::string now = slide->current_state();
         if (now == "tap_slide_help" && last != now) ++opened_again;
-        if (opened_again > 0) EXPECT_FALSE(player->enabled()) << "steering under a reopened slide";
+        if (opened_again > 0) {
+            EXPECT_FALSE(player->enabled()) << "steering under a reopened slide";
+        }
         last = now;
     }
     EXPECT_EQ(opened_again, 0);

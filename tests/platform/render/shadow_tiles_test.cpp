@@ -25,7 +25,9 @@ TEST(ShadowTiles, AShadowIsListedOnTheTilesItsVolumeCoversOnly) {
         for (int x = 0; x < 10; ++x) {
             const bool inside = x <= 2 && y >= 15;
             ASSERT_EQ(t.count(x, y), inside ? 1 : 0) << x << "," << y;
-            if (inside) EXPECT_EQ(t.index(x, y, 0), 7);
+            if (inside) {
+                EXPECT_EQ(t.index(x, y, 0), 7);
+            }
         }
     // Wholly off screen: listed nowhere.
     auto off = rect(1.5f, -0.2f, 2, 0.2f);
