@@ -9,6 +9,8 @@ set(web ${CHAINROLL_WEB_PREFIX})
 
 # Exceptions are off by default there, and a throw would abort.
 add_compile_options(-fexceptions)
+# Its libc++ still has the coroutine names only under std::experimental (platform/core/coroutine.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # Only the header-only packages' folders, not the whole of /usr/include (the host's libc).

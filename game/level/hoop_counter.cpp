@@ -1,8 +1,10 @@
 #include "game/level/hoop_counter.h"
 
 #include "game/chain/path_generator.h"
+#include "game/player/player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 
 namespace game {
@@ -19,11 +21,21 @@ void HoopCounter::refresh() {
     text->set_color(have >= need ? enough_color : short_color);
     transform().set_position(hoop->transform().position() + offset);
     transform().set_rotation(eng::Quat{1, 0, 0, 0});
-    // Only a hoop still ahead of the head ball shows it (one passed sweeps by the camera), and
-    // only while the run is on.
-    const bool ahead = !g->run_over() && !g->Bodies.empty() && g->Bodies[0] &&
-                       hoop->transform().position().z > g->Bodies[0]->transform().position().z;
-    if (text->enabled() != ahead) text->set_enabled(ahead);
+    // Only while a run is on (on the start screen the first hoop's count would sit on the
+    // title), and only for a hoop still ahead of the head ball: one passed sweeps by the camera.
+    const Player* player = Player::Player_alter;
+    eng::GameObject* head = g->Bodies.empty() ? nullptr : g->Bodies[0];
+    bool shown = player && player->AllowToRoll && !g->run_over() && head &&
+                 hoop->transform().position().z > head->transform().position().z;
+    // Nor when the camera comes nearer the count than the head ball: so near the lens, the count
+    // would fill the screen.
+    if (shown) {
+        if (eng::Camera* cam = eng::Camera::main()) {
+            const eng::Vec3 eye = cam->transform().position();
+            shown = distance(eye, transform().position()) >= distance(eye, head->transform().position());
+        }
+    }
+    if (text->enabled() != shown) text->set_enabled(shown);
 }
 
 void HoopCounter::reflect() {

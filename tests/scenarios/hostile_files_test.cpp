@@ -277,9 +277,14 @@ TEST(HostileFiles, AKeptFontAnswerIsCheckedBeforeItIsUsed) {
     }
     // The text font is not a colour font: asked for as the emoji font, it is never kept.
     fs::remove(kept);
+    const char* path = std::getenv("PATH");
+    const std::string saved_path = path ? path : "";
     ::setenv("PATH", "/nonexistent", 1);  // no fc-match: only the fallback path is tried
     EXPECT_EQ(eng::find_font_file(emoji, text_font.c_str(), true), text_font);
     EXPECT_FALSE(fs::exists(kept)) << "a stand-in is used for this run only";
+    // Later tests of this process start programs.
+    if (path) ::setenv("PATH", saved_path.c_str(), 1);
+    else ::unsetenv("PATH");
 }
 
 }  // namespace

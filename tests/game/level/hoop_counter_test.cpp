@@ -5,6 +5,8 @@
 #include "game/chain/path_generator.h"
 #include "game/level/hoop_counter.h"
 #include "game/level/pathmaker.h"
+#include "game/player/player.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 #include "tests/game/level/track_probe.h"
 #include "tests/support/game_harness.h"
@@ -59,23 +61,40 @@ TEST(HoopCounter, StaysUprightAboveTheRingWhileTheHoopSpins) {
     }
 }
 
-TEST(HoopCounter, AHoopPassedOrARunEndedShowsNoCount) {
+TEST(HoopCounter, OnlyAHoopAheadInARunShowsItsCount) {
     test::GameHarness h(2, progress(1, 8));
     ASSERT_TRUE(h.started()) << h.error();
     h.step();
     eng::GameObject* hoop = builder().collectorlst[0];
     const eng::Vec3 head = PathGenerator::alter_addpath->Bodies[0]->transform().position();
+    // On the start screen no hoop shows a count (the first one would sit on the title).
     hoop->transform().set_position({0, head.y, head.z + 3});
     h.step();
-    EXPECT_TRUE(counter_of(hoop)->enabled());
-    hoop->transform().set_position({0, head.y, head.z - 1});
+    EXPECT_FALSE(counter_of(hoop)->enabled()) << "before the run";
+    ASSERT_TRUE(h.press("StartGame"));
+    h.run_for(0.5f);  // past the start's placing of the head ball and the camera
+    const eng::Vec3 head_now = PathGenerator::alter_addpath->Bodies[0]->transform().position();
+    hoop->transform().set_position({0, head_now.y, head_now.z + 3});
     h.step();
-    EXPECT_FALSE(counter_of(hoop)->enabled()) << "it would sweep by the camera";
+    EXPECT_TRUE(counter_of(hoop)->enabled()) << "ahead of the head";
+    hoop->transform().set_position({0, head_now.y, head_now.z - 1});
+    h.step();
+    EXPECT_FALSE(counter_of(hoop)->enabled()) << "passed: it would sweep by the camera";
+    // A camera that comes up to a hoop still ahead (held here where it would fly): the count a
+    // metre before the lens would fill the screen.
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    game::Player::Player_alter->Camfix = true;
+    cam->transform().set_position(head_now + eng::Vec3{0, 4, 10});
+    hoop->transform().set_position({0, head_now.y + 4 - 2.55f, head_now.z + 9});
+    h.step();
+    EXPECT_FALSE(counter_of(hoop)->enabled()) << "by the camera";
+    game::Player::Player_alter->Camfix = false;
     // Once the run has ended no hoop shows a count.
-    hoop->transform().set_position({0, head.y, head.z + 3});
+    hoop->transform().set_position({0, head_now.y, head_now.z + 3});
     PathGenerator::alter_addpath->end_run("test", false);
     h.step();
-    EXPECT_FALSE(counter_of(hoop)->enabled());
+    EXPECT_FALSE(counter_of(hoop)->enabled()) << "after the run";
 }
 
 }  // namespace
