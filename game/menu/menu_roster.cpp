@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 
@@ -154,6 +155,14 @@ void Menu_Ui::open_always_available() {
         set_accepts_input(f, true);
         set_interactable(f, true);
         if (e.lock) set_lock_colour(named(locks, e.lock), roster::k_lock_white);
+        // A gift's caption no longer names the level it would have opened at.
+        if (e.index != character::k_droid && f) {
+            for (eng::Transform* c : f->transform().children()) {
+                const std::string& n = c->game_object()->name();
+                if (n.size() < 8 || n.compare(n.size() - 8, 8, "_caption") != 0) continue;
+                if (auto* t = c->game_object()->get_component<eng::UiText>()) t->set_text(roster::k_gift_caption);
+            }
+        }
     }
 }
 

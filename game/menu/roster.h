@@ -59,5 +59,7 @@ std::optional<Band> band_for_level(int level);
 // Lock colours.
 inline constexpr eng::Color k_lock_dark{0.2f, 0.2f, 0.2f, 1.f};
 inline constexpr eng::Color k_lock_white{1.f, 1.f, 1.f, 1.f};
+// The caption of a character the FREE gift gave (the others name their opening level).
+inline constexpr const char* k_gift_caption = "GIFT";
 
 }  // namespace game::roster

@@ -102,6 +102,8 @@ TEST(RewardedGift, TheNextLockedCharacterIsUnlockedShownAndKept) {
     menu()->load_game();
     h.step(2);
     EXPECT_TRUE(test::group(h, "Football")->accepts_input());
+    EXPECT_EQ(text_of(h, "Football_caption"), game::roster::k_gift_caption) << "not the level it opens at";
+    EXPECT_EQ(text_of(h, "Basketball_caption"), "LEVEL 15");
     ASSERT_TRUE(h.press("Select_Character"));
     ASSERT_TRUE(h.press("football"));
     EXPECT_EQ(h.pref("ch_indx"), ch::k_football);
