@@ -68,7 +68,11 @@ except FileNotFoundError: print(0)' "$1"; }
 ask=$((runs + 1))
 failures=0
 for r in $(seq 1 "$rounds"); do
-  before=$(level_of "$store")
+  if ! before=$(level_of "$store" 2>/dev/null); then
+    echo "round $r: the store cannot be read at the start of the round"
+    failures=$((failures + 1))
+    break
+  fi
   rm -f "$work/stop"
   python3 "$work/watch.py" "$store" "$work/stop" "$before" > "$work/watch.out" &
   watcher=$!
