@@ -4,7 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/services.h"
-#include "platform/haptics/sdl_vibrator.h"
+#include "platform/haptics/device_vibrator.h"
 #include "platform/services/service_overlay.h"
 
 namespace eng {
@@ -24,7 +24,7 @@ void DesktopServices::open(const std::string& ads_config_path, Scene* ui_scene, 
     review_ = std::make_unique<DesktopReview>(review);
     review_->set_ui_scene(ui_scene);
     if (ui_scene)
-        vibrator_ = std::make_unique<SdlVibrator>();
+        vibrator_ = make_device_vibrator();
     else
         vibrator_ = std::make_unique<RecordingVibrator>();
 }

@@ -292,6 +292,27 @@ async function main() {
       }
     });
 
+    await check('burns, gates and wins buzz the phone', async () => {
+      assert(page, 'no page');
+      // The page's vibration call is recorded, not made: the built-in player plays until the
+      // first pulse (a burn's tick, an opened gate's pulse or a win's buzz).
+      const played = await browser.newPage();
+      await played.setViewport(PLAYING);
+      await played.evaluateOnNewDocument(() => {
+        window.vibrations = [];
+        navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+      });
+      try {
+        await played.goto(server.url + '?autoplay=1&seed=1', {waitUntil: 'load'});
+        const pulses = await waitFor('a pulse', () => played.evaluate(() => window.vibrations.length && window.vibrations), 90000);
+        assert(pulses.every((ms) => [35, 90, 350].includes(ms)), `pulses of ${pulses.join(', ')} ms`);
+        console.log(`  pulses asked for: ${pulses.join(', ')} ms`);
+      } finally {
+        await played.close();
+        await page.bringToFront();
+      }
+    });
+
     await check('once loaded it plays offline', async () => {
       assert(page, 'no page');
       await waitFor('the service worker to keep the files', () => page.evaluate(async () => {

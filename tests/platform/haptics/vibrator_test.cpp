@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/haptics/sdl_vibrator.h"
+#include "platform/haptics/desktop/sdl_vibrator.h"
 
 namespace {
 

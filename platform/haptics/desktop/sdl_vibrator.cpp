@@ -1,4 +1,4 @@
-#include "platform/haptics/sdl_vibrator.h"
+#include "platform/haptics/desktop/sdl_vibrator.h"
 
 #include <SDL.h>
 
