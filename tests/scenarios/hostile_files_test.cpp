@@ -107,6 +107,26 @@ GameRun run_game(const fs::path& scene, const fs::path& dir) {
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ss.str()};
 }
 
+// Sets an environment variable for one test and puts the old value back: later tests of the
+// same process start programs and keep caches.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name(name) {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        if (had) saved = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had) ::setenv(name, saved.c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    const char* name;
+    bool had = false;
+    std::string saved;
+};
+
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -242,7 +262,7 @@ TEST(HostileFiles, ABadProgramCacheEntryIsAMiss) {
 // font was installed. A kept answer is now checked, and asked again when it is wrong.
 TEST(HostileFiles, AKeptFontAnswerIsCheckedBeforeItIsUsed) {
     TempDir d;
-    ::setenv("XDG_CACHE_HOME", d.path.c_str(), 1);
+    ScopedEnv cache("XDG_CACHE_HOME", d.path);
     const char* emoji = "Noto Color Emoji";
     const std::string real = eng::find_font_file(emoji, "/nonexistent.ttf", true);
     const std::string text_font = eng::find_font_file("DejaVu Sans:bold", "/nonexistent.ttf");
@@ -277,14 +297,9 @@ TEST(HostileFiles, AKeptFontAnswerIsCheckedBeforeItIsUsed) {
     }
     // The text font is not a colour font: asked for as the emoji font, it is never kept.
     fs::remove(kept);
-    const char* path = std::getenv("PATH");
-    const std::string saved_path = path ? path : "";
-    ::setenv("PATH", "/nonexistent", 1);  // no fc-match: only the fallback path is tried
+    ScopedEnv no_programs("PATH", "/nonexistent");  // no fc-match: only the fallback path is tried
     EXPECT_EQ(eng::find_font_file(emoji, text_font.c_str(), true), text_font);
     EXPECT_FALSE(fs::exists(kept)) << "a stand-in is used for this run only";
-    // Later tests of this process start programs.
-    if (path) ::setenv("PATH", saved_path.c_str(), 1);
-    else ::unsetenv("PATH");
 }
 
 }  // namespace
