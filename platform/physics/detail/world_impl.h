@@ -209,7 +209,16 @@ struct WorldImpl {
     ~WorldImpl();
 
     PhysicsWorld* owner;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB,
+    // every page written when the pools are made); a level keeps a few hundred of each alive.
+    // Past the pools Bullet takes more from the heap, so a long chain still works.
+    static btDefaultCollisionConstructionInfo pool_sizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{pool_sizes()};
     StillPairDispatcher dispatcher{&config};  // skips pairs that cannot have changed
     // Sweep and prune: the track moves as one block every step, so the sorted axes barely
     // change and an update costs a few swaps (a tree broadphase re-inserts every moved leaf).
