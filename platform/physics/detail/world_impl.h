@@ -224,7 +224,9 @@ struct WorldImpl {
     // change and an update costs a few swaps (a tree broadphase re-inserts every moved leaf).
     // Ray casts and overlaps do their own box tests (see the query callbacks), so no ray
     // accelerator tree is kept in step with it.
-    static constexpr unsigned k_max_objects = 32768;
+    // Its handles are made (and written) up front, 88 bytes each: 8192 is four times what a
+    // 2000-ball chain on a level needs (about 2700 objects).
+    static constexpr unsigned k_max_objects = 8192;
     static constexpr float k_world_extent = 10000.f;
     bt32BitAxisSweep3 broadphase{btVector3(-k_world_extent, -k_world_extent, -k_world_extent),
                                  btVector3(k_world_extent, k_world_extent, k_world_extent), k_max_objects, nullptr,
