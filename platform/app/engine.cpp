@@ -20,7 +20,6 @@
 #include "platform/core/frame_split.h"
 #include "platform/core/scene_frame.h"
 #include "platform/core/log.h"
-#include "platform/core/memory_return.h"
 #include "platform/core/pacing.h"
 #include "platform/core/random.h"
 #include "platform/core/run_state.h"
@@ -417,15 +416,7 @@ void Engine::play_frame(float dt) {
 int Engine::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    auto last_return = last;
     while (!should_quit()) {
-        // Freed memory goes back to the system every few seconds (well under a millisecond
-        // each time), so what the start-up, the driver's shader compiles and each level's
-        // building freed does not stay resident.
-        if (const auto now = clock::now(); now - last_return >= std::chrono::seconds(2)) {
-            return_free_memory();
-            last_return = now;
-        }
         // Component calls catch what they throw themselves; this is the last line for the rest of
         // a frame (a scene reload, a service): the run ends with a message and the exit status
         // of a broken scene instead of an abort. Progress is already on disk.
