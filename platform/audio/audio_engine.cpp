@@ -48,7 +48,15 @@ bool AudioEngine::open(AudioOutput output) {
         log_error("audio: no output device could be opened; the game runs without sound");
         return false;
     }
-    dev->context = alcCreateContext(dev->device, nullptr);
+    // No effect sends: the game uses no reverb or filters, and every voice of the context
+    // (OpenAL Soft makes 256 at once) carries the state of each send it may have.
+#if defined(__EMSCRIPTEN__)
+    const ALCint* attributes = nullptr;  // the browser's OpenAL has no sends to turn off
+#else
+    const ALCint k_max_auxiliary_sends = 0x20003;  // ALC_MAX_AUXILIARY_SENDS of AL/efx.h
+    const ALCint attributes[] = {k_max_auxiliary_sends, 0, 0};
+#endif
+    dev->context = alcCreateContext(dev->device, attributes);
     if (!dev->context || !alcMakeContextCurrent(dev->context)) {
         log_error("audio: the output device gave no usable context; the game runs without sound");
         if (dev->context) alcDestroyContext(dev->context);

@@ -209,13 +209,24 @@ struct WorldImpl {
     ~WorldImpl();
 
     PhysicsWorld* owner;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB,
+    // every page written when the pools are made); a level keeps a few hundred of each alive.
+    // Past the pools Bullet takes more from the heap, so a long chain still works.
+    static btDefaultCollisionConstructionInfo pool_sizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{pool_sizes()};
     StillPairDispatcher dispatcher{&config};  // skips pairs that cannot have changed
     // Sweep and prune: the track moves as one block every step, so the sorted axes barely
     // change and an update costs a few swaps (a tree broadphase re-inserts every moved leaf).
     // Ray casts and overlaps do their own box tests (see the query callbacks), so no ray
     // accelerator tree is kept in step with it.
-    static constexpr unsigned k_max_objects = 32768;
+    // Its handles are made (and written) up front, 88 bytes each: 8192 is four times what a
+    // 2000-ball chain on a level needs (about 2700 objects).
+    static constexpr unsigned k_max_objects = 8192;
     static constexpr float k_world_extent = 10000.f;
     bt32BitAxisSweep3 broadphase{btVector3(-k_world_extent, -k_world_extent, -k_world_extent),
                                  btVector3(k_world_extent, k_world_extent, k_world_extent), k_max_objects, nullptr,
