@@ -16,6 +16,7 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/draw_lists.h"
 #include "platform/render/gl_resources.h"
+#include "platform/render/renderer_name.h"
 #include "platform/render/glx_memory.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -50,12 +51,12 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
     gpu_ = std::move(gpu);
     lists_ = std::make_unique<DrawLists>();
     const char* name = reinterpret_cast<const char*>(gpu_->gl.GetString(GL_RENDERER));
-    gpu_name_ = name ? name : "";
+    gpu_name_ = renderer_name(name);
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (gpu_name_.find(soft) != std::string::npos) software_ = true;
     gpu_->cpu_mipmaps = software_;
     if (software_ && !window_->offscreen())
-        log_error("render: " + gpu_name_ + " is a software rasteriser: no multisampling");
+        log_line("render: " + gpu_name_ + " is a software rasteriser: no multisampling");  // a note, not a fault
     int mb = detect_graphics_memory_mb();
     if (mb > 0) QualitySettings::set_graphics_memory_mb(mb);
 }

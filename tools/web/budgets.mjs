@@ -4,6 +4,7 @@
 // folder, also saves screenshots at a phone's portrait size: the menu, a run with its chain and
 // the level-complete panel.
 //   node tools/web/budgets.mjs [SHOTS_DIR]        (after tools/web.sh; see tools/web/test.sh)
+// BUDGETS_SIZE=WxH plays at another page size (CSS pixels, density 1), e.g. 540x960.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -13,6 +14,8 @@ import {startServer, launch, probe, waitFor} from './browser_check.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const web = path.join(root, 'build', 'web');
 const shots = process.argv[2] || '';
+if (shots) fs.mkdirSync(shots, {recursive: true});
+const [playWidth, playHeight] = (process.env.BUDGETS_SIZE || '390x844').split('x').map(Number);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
@@ -53,7 +56,7 @@ try {
   //    real time), and the pictures on the way.
   // Played at a density of 1: the software WebGL here is then fast enough to play in real time.
   const page = await browser.newPage();
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.setViewport({width: playWidth, height: playHeight, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
   // Every run's end is reported: a run lost on the way is retried, and its frames count too.
   const runs = [];
   const ended = new Promise((resolve) => page.on('console', (m) => {
@@ -88,7 +91,7 @@ try {
     await page.screenshot({path: path.join(shots, 'level_complete.png')});
   }
   console.log(`level 1 played by the built-in player: ${result || 'did not end in 240 s'} (runs: ${runs.join('; ') || 'none ended'})`);
-  console.log(`  ${samples.length} game frames in ${calls} calls of the page's frame in ${seconds.toFixed(0)} s (the software WebGL sets the page's rate)`);
+  console.log(`  ${samples.length} game frames in ${calls} calls of the page's frame in ${seconds.toFixed(0)} s: ${(calls / seconds).toFixed(1)} drawn frames a second at ${playWidth}x${playHeight} (the software WebGL sets the page's rate)`);
   console.log(`game's own work per frame (${samples.length} frames): median ${median(samples).toFixed(2)} ms, 99th percentile ${pct(samples, 0.99).toFixed(2)} ms (budget: median under 4 ms)`);
   // A call that plays several game frames draws only the last: per call is the upper bound
   // (a display that calls at the game's rate plays one frame, drawn, per call).
