@@ -54,9 +54,10 @@ StoreLock::Result StoreLock::acquire(const std::string& store_path, std::string&
 
 void StoreLock::release() {
     if (fd_ < 0) return;
+    // Only the empty file a lock makes is removed: a file of that name holding anything is not ours.
     struct stat own {}, named {};
-    if (::fstat(fd_, &own) == 0 && ::lstat(path_.c_str(), &named) == 0 && named.st_dev == own.st_dev &&
-        named.st_ino == own.st_ino)
+    if (::fstat(fd_, &own) == 0 && own.st_size == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+        named.st_dev == own.st_dev && named.st_ino == own.st_ino)
         ::unlink(path_.c_str());
     ::close(fd_);
     fd_ = -1;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/prefs/prefs.h"
@@ -14,6 +16,7 @@
 
 using eng::Prefs;
 using prefs_test::PrefsFile;
+namespace fs = std::filesystem;
 
 TEST_F(PrefsFile, ASecondInstancePlaysWithoutSavingAndSaysSo) {
     Prefs first;
@@ -37,6 +40,28 @@ TEST_F(PrefsFile, ASecondInstancePlaysWithoutSavingAndSaysSo) {
     third.open(path);
     EXPECT_TRUE(third.saving());
     EXPECT_EQ(third.get_int("cur_lvl_txt"), 6);
+}
+
+// The lock is taken on whatever file has the lock's name; letting go removes only the empty
+// file a lock makes, never one that holds something.
+TEST_F(PrefsFile, LettingGoRemovesOnlyAnEmptyLockFile) {
+    {
+        Prefs p;
+        p.open(path);
+        p.set_int("cur_lvl_txt", 2);
+    }
+    EXPECT_FALSE(fs::exists(path + ".lock")) << "the lock's own empty file goes with it";
+    std::ofstream(path + ".lock") << "notes of somebody else's\n";
+    {
+        Prefs p;
+        p.open(path);
+        EXPECT_TRUE(p.saving());
+        p.set_int("cur_lvl_txt", 3);
+    }
+    std::ifstream in(path + ".lock");
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "notes of somebody else's");
 }
 
 TEST_F(PrefsFile, ACrashedInstanceLetsGoOfTheStore) {
