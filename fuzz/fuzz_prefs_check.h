@@ -33,11 +33,12 @@ inline void remove_backups(const std::string& scratch_path) {
 }
 
 // Whether refused bytes may be a damaged store, which is moved aside: text starting with "{"
-// after whitespace, or nothing but NUL bytes. Any other file is left as it is.
+// after whitespace, nothing but whitespace, or nothing but NUL bytes. Any other file is left as
+// it is.
 inline bool may_be_store(std::string_view text) {
     if (text.find_first_not_of('\0') == std::string_view::npos) return true;
     const size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos && text[first] == '{';
+    return first == std::string_view::npos || text[first] == '{';
 }
 
 // Any bytes parse or are refused; what parses writes back and reads again to the same values.

@@ -100,7 +100,9 @@ bool data_from(int fd, off_t offset) {
 bool looks_like_store(std::string_view head, bool more_data) {
     const size_t first = head.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && head[first] == '{') return true;
-    return !more_data && head.find_first_not_of('\0') == std::string_view::npos;
+    if (more_data) return false;
+    // Nothing but white space (a store emptied in an editor) or nothing but NUL bytes.
+    return first == std::string_view::npos || head.find_first_not_of('\0') == std::string_view::npos;
 }
 
 StoreRead read_store(const std::string& path) {

@@ -25,7 +25,8 @@ struct StoreRead {
     ino_t ino = 0;
     // Read, TooLarge: whether the bytes could be the game's own store, whole or damaged: a JSON
     // object after leading whitespace, or nothing but NUL bytes (or nothing at all), which is
-    // what a filesystem can leave of an interrupted write. Only such a file is ever moved aside.
+    // what a filesystem can leave of an interrupted write, or nothing but white space (a store
+    // emptied by hand). Only such a file is ever moved aside.
     bool store_like = false;
 };
 // Never follows a symbolic link, never blocks (a FIFO), reads only a regular file and at most

@@ -192,6 +192,7 @@ TEST_F(PrefsFile, OnlyAFileThatMayBeAStoreIsMovedAside) {
         {"text file over 1 MB", "log line\n" + over_limit, false},
         {"empty file", "", true},
         {"NUL bytes", std::string(4096, '\0'), true},
+        {"nothing but white space (a store emptied by hand)", " \n\t \r\n", true},
         {"truncated store", "{\"cur_lvl_txt\": 3", true},
         {"damaged store after whitespace", " \r\n\t{\"cur_lvl_txt\": 3,,}", true},
         {"damaged store over 1 MB", "{\"cur_lvl_txt\": 3," + over_limit, true},
