@@ -97,17 +97,13 @@ void RenderSystem::draw_sky(const SceneView& v) {
 // What the scene draws this frame, into the draw lists: opaque meshes by batch, transparent
 // ones, trail strips, particle systems (moved on here), 3D text.
 void RenderSystem::gather(Scene& scene, const SceneView& v) {
-    GlResources& g = *gpu_;
     DrawLists& d = *lists_;
-    [[maybe_unused]] const gl::Api& gl = g.gl;
-    [[maybe_unused]] const RenderSettings& rs = v.rs;
-    [[maybe_unused]] const QualityPreset& quality = v.quality;
-    [[maybe_unused]] const Mat4& vp = v.vp;
-    [[maybe_unused]] const Vec3 &cam_pos = v.cam_pos, &cam_fwd = v.cam_fwd, &cam_right = v.cam_right, &cam_up = v.cam_up;
-    [[maybe_unused]] const float now = v.now, dt = v.dt;
-    [[maybe_unused]] const Vec4& fog = v.fog;
-    [[maybe_unused]] const Vec3& fog_col = v.fog_col;
-    [[maybe_unused]] const Vec3 &light_dir = v.light_dir, &light_col = v.light_col;
+    const QualityPreset& quality = v.quality;
+    const Vec3& cam_pos = v.cam_pos;
+    const Vec3& cam_fwd = v.cam_fwd;
+    const Vec3& cam_right = v.cam_right;
+    const float now = v.now;
+    const float dt = v.dt;
     FontAtlas& font = FontAtlas::shared();
     EmojiAtlas& emoji = EmojiAtlas::shared();
     // Gather what this scene draws.
@@ -212,15 +208,10 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
 int RenderSystem::place_shadows(Scene& scene, const SceneView& v) {
     GlResources& g = *gpu_;
     DrawLists& d = *lists_;
-    [[maybe_unused]] const gl::Api& gl = g.gl;
-    [[maybe_unused]] const RenderSettings& rs = v.rs;
-    [[maybe_unused]] const QualityPreset& quality = v.quality;
-    [[maybe_unused]] const Mat4& vp = v.vp;
-    [[maybe_unused]] const Vec3 &cam_pos = v.cam_pos, &cam_fwd = v.cam_fwd, &cam_right = v.cam_right, &cam_up = v.cam_up;
-    [[maybe_unused]] const float now = v.now, dt = v.dt;
-    [[maybe_unused]] const Vec4& fog = v.fog;
-    [[maybe_unused]] const Vec3& fog_col = v.fog_col;
-    [[maybe_unused]] const Vec3 &light_dir = v.light_dir, &light_col = v.light_col;
+    const gl::Api& gl = g.gl;
+    const QualityPreset& quality = v.quality;
+    const Mat4& vp = v.vp;
+    const Vec3& cam_pos = v.cam_pos;
     // Blob shadows: the nearest ones in view, up to the quality's count.
     struct Blob {
         const ShadowProjector* p;
@@ -296,15 +287,15 @@ int RenderSystem::place_shadows(Scene& scene, const SceneView& v) {
 void RenderSystem::draw_meshes(const SceneView& v, int shadow_count) {
     GlResources& g = *gpu_;
     DrawLists& d = *lists_;
-    [[maybe_unused]] const gl::Api& gl = g.gl;
-    [[maybe_unused]] const RenderSettings& rs = v.rs;
-    [[maybe_unused]] const QualityPreset& quality = v.quality;
-    [[maybe_unused]] const Mat4& vp = v.vp;
-    [[maybe_unused]] const Vec3 &cam_pos = v.cam_pos, &cam_fwd = v.cam_fwd, &cam_right = v.cam_right, &cam_up = v.cam_up;
-    [[maybe_unused]] const float now = v.now, dt = v.dt;
-    [[maybe_unused]] const Vec4& fog = v.fog;
-    [[maybe_unused]] const Vec3& fog_col = v.fog_col;
-    [[maybe_unused]] const Vec3 &light_dir = v.light_dir, &light_col = v.light_col;
+    const gl::Api& gl = g.gl;
+    const RenderSettings& rs = v.rs;
+    const QualityPreset& quality = v.quality;
+    const Mat4& vp = v.vp;
+    const Vec3& cam_pos = v.cam_pos;
+    const Vec4& fog = v.fog;
+    const Vec3& fog_col = v.fog_col;
+    const Vec3& light_dir = v.light_dir;
+    const Vec3& light_col = v.light_col;
     // Opaque meshes, one instanced draw per (mesh, shader, texture), then transparent ones
     // back to front.
     std::sort(d.transparent.begin(), d.transparent.end(),
@@ -412,15 +403,13 @@ void RenderSystem::draw_meshes(const SceneView& v, int shadow_count) {
 void RenderSystem::draw_blended(const SceneView& v) {
     GlResources& g = *gpu_;
     DrawLists& d = *lists_;
-    [[maybe_unused]] const gl::Api& gl = g.gl;
-    [[maybe_unused]] const RenderSettings& rs = v.rs;
-    [[maybe_unused]] const QualityPreset& quality = v.quality;
-    [[maybe_unused]] const Mat4& vp = v.vp;
-    [[maybe_unused]] const Vec3 &cam_pos = v.cam_pos, &cam_fwd = v.cam_fwd, &cam_right = v.cam_right, &cam_up = v.cam_up;
-    [[maybe_unused]] const float now = v.now, dt = v.dt;
-    [[maybe_unused]] const Vec4& fog = v.fog;
-    [[maybe_unused]] const Vec3& fog_col = v.fog_col;
-    [[maybe_unused]] const Vec3 &light_dir = v.light_dir, &light_col = v.light_col;
+    const gl::Api& gl = g.gl;
+    const Mat4& vp = v.vp;
+    const Vec3& cam_pos = v.cam_pos;
+    const Vec3& cam_right = v.cam_right;
+    const Vec3& cam_up = v.cam_up;
+    const Vec4& fog = v.fog;
+    const Vec3& fog_col = v.fog_col;
     const FontAtlas& font = FontAtlas::shared();
     const EmojiAtlas& emoji = EmojiAtlas::shared();
     // Everything after the opaque pass blends and leaves depth alone.
