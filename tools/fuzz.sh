@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${2:-build/fuzz}
+# FUZZ_SEED fixes libFuzzer's random seed (CI does, so a slower machine explores a prefix of
+# what a faster one has passed); unset or 0, each run picks its own and explores anew.
+seed=${FUZZ_SEED:-0}
 jobs=${JOBS:-$(nproc)}
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
@@ -42,7 +45,7 @@ for target in prefs scene; do
     # The whole scene is large; a mutated copy may be a little larger still.
     extra=(-max_len=262144 -timeout=60)
   fi
-  if "$exe" -max_total_time="$seconds" -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 \
+  if "$exe" -seed="$seed" -max_total_time="$seconds" -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 \
       -artifact_prefix="$build/" "${extra[@]}" "$work/$target" "${seeds[@]}" >"$work/$target.log" 2>&1; then
     echo "fuzz $target: ${seconds}s, $(grep -E '^stat::number_of_executed_units' "$work/$target.log" | awk '{print $2}') runs, no crash"
   else

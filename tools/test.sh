@@ -33,4 +33,5 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs" --target chainroll
 tools/soak.sh build/asan 10
 echo "== fuzz"
-tools/fuzz.sh "${FUZZ_SECONDS:-30}" build/fuzz
+# A fixed seed: the same inputs on every machine, so a pass here is not luck of the draw.
+FUZZ_SEED=${FUZZ_SEED:-1} tools/fuzz.sh "${FUZZ_SECONDS:-30}" build/fuzz
