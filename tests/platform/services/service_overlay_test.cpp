@@ -62,6 +62,24 @@ struct OverlayTest : ::testing::Test {
         frame(s);
     }
     GameObject* child(GameObject* root, std::string_view path) { return root ? root->find_child(path) : nullptr; }
+    // Asks for the review flow and launches it over the scene, a frame for each: the dialog is
+    // then up. The client stays with the test, as a game keeps it while the flow lasts.
+    struct OpenedReview {
+        std::unique_ptr<ReviewClient> client;
+        bool requested = false;  // the request had finished when the launch was made
+        ReviewTask launch;
+    };
+    OpenedReview open_review(DesktopReview& review) {
+        review.set_ui_scene(&scene);
+        OpenedReview o;
+        o.client = review.create_client();
+        ReviewTask req = o.client->request_review_flow();
+        frame(review);
+        o.requested = req.done();
+        o.launch = o.client->launch_review_flow(req.ticket());
+        frame(review);
+        return o;
+    }
 };
 
 }  // namespace
@@ -151,13 +169,9 @@ TEST_F(OverlayTest, ReleasingTheServiceTakesItsScreensAway) {
 TEST_F(OverlayTest, TheReviewDialogIsClosedByAStarOrByNotNowAndTheLaunchThenCompletes) {
     for (const char* control : {"backdrop/card/star 4", "backdrop/card/not now"}) {
         DesktopReview review;
-        review.set_ui_scene(&scene);
-        auto client = review.create_client();
-        ReviewTask req = client->request_review_flow();
-        frame(review);
-        ASSERT_TRUE(req.done());
-        ReviewTask launch = client->launch_review_flow(req.ticket());
-        frame(review);
+        const OpenedReview opened = open_review(review);
+        const ReviewTask& launch = opened.launch;
+        ASSERT_TRUE(opened.requested);
         ASSERT_TRUE(review.dialog_showing()) << control;
         run(review, 1.f);
         EXPECT_FALSE(launch.done()) << "the flow lasts while the player is asked";
@@ -172,12 +186,8 @@ TEST_F(OverlayTest, TheReviewDialogIsClosedByAStarOrByNotNowAndTheLaunchThenComp
 
 TEST_F(OverlayTest, AReviewDialogNobodyCanCloseClosesItselfAndEndsTheLaunch) {
     DesktopReview review({ReviewError::None, 1, 2.f});
-    review.set_ui_scene(&scene);
-    auto client = review.create_client();
-    ReviewTask req = client->request_review_flow();
-    frame(review);
-    ReviewTask launch = client->launch_review_flow(req.ticket());
-    frame(review);
+    const OpenedReview opened = open_review(review);
+    const ReviewTask& launch = opened.launch;
     ASSERT_TRUE(review.dialog_showing());
     run(review, 1.9f);
     EXPECT_TRUE(review.dialog_showing());
@@ -189,12 +199,8 @@ TEST_F(OverlayTest, AReviewDialogNobodyCanCloseClosesItselfAndEndsTheLaunch) {
 
 TEST_F(OverlayTest, AReviewDialogLostToASceneReloadEndsTheLaunch) {
     DesktopReview review;
-    review.set_ui_scene(&scene);
-    auto client = review.create_client();
-    ReviewTask req = client->request_review_flow();
-    frame(review);
-    ReviewTask launch = client->launch_review_flow(req.ticket());
-    frame(review);
+    const OpenedReview opened = open_review(review);
+    const ReviewTask& launch = opened.launch;
     ASSERT_TRUE(review.dialog_showing());
     scene.clear();
     EXPECT_FALSE(review.dialog_showing());
@@ -216,12 +222,8 @@ TEST_F(OverlayTest, TheCountdownSaysWhenTheAdCanBeClosedAndThenHow) {
 
 TEST_F(OverlayTest, ANewReviewDialogIgnoresTapsMeantForWhatWasUnderIt) {
     DesktopReview review;
-    review.set_ui_scene(&scene);
-    auto client = review.create_client();
-    ReviewTask req = client->request_review_flow();
-    frame(review);
-    ReviewTask launch = client->launch_review_flow(req.ticket());
-    frame(review);
+    const OpenedReview opened = open_review(review);
+    const ReviewTask& launch = opened.launch;
     ASSERT_TRUE(review.dialog_showing());
     tap(review, child(review.dialog(), "backdrop/card/not now"));
     EXPECT_TRUE(review.dialog_showing()) << "a tap in its first moments is not an answer";
@@ -233,12 +235,7 @@ TEST_F(OverlayTest, ANewReviewDialogIgnoresTapsMeantForWhatWasUnderIt) {
 
 TEST_F(OverlayTest, TheReviewDialogsButtonsAreInTheUpperHalf) {
     DesktopReview review;
-    review.set_ui_scene(&scene);
-    auto client = review.create_client();
-    ReviewTask req = client->request_review_flow();
-    frame(review);
-    client->launch_review_flow(req.ticket());
-    frame(review);
+    const OpenedReview opened = open_review(review);
     ASSERT_TRUE(review.dialog_showing());
     for (const char* b : {"backdrop/card/not now", "backdrop/card/star 1", "backdrop/card/star 5"})
         EXPECT_GT(child(review.dialog(), b)->get_component<UiRect>()->screen_rect().min.y, 480.f) << b;
