@@ -11,21 +11,13 @@
 #include "game/player/player.h"
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
+#include "tests/game/effects/still_run.h"
 #include "tests/support/game_harness.h"
 
 namespace {
 
-const std::map<std::string, int> k_store{{"third_slide", 1}, {"cur_lvl_txt", 3},  {"nxt_lvl_txt", 4},
-                                         {"bestrec", 20},    {"TimeLaunched", 1}, {"frsply", 1}};
-
-// Starts the run and holds the track still, so that nothing but the test ends it.
-PathGenerator* start_still_run(test::GameHarness& h) {
-    h.run_for(1.2f);
-    EXPECT_TRUE(h.press("StartGame"));
-    h.step();
-    game::Player::Player_alter->AllowToRoll = false;
-    return PathGenerator::alter_addpath;
-}
+using effects_test::k_store;
+using effects_test::start_still_run;
 
 std::vector<eng::GameObject*> roots_with(test::GameHarness& h, auto pred) {
     std::vector<eng::GameObject*> out;
