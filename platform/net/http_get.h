@@ -64,7 +64,9 @@ public:
     struct Shared;
 
 private:
-    void abandon();
+    void abandon();  // each platform's: lets go of a request still running
+    // Abandons any request and forgets its answer: what every start begins with.
+    void begin(std::string url);
 
     std::shared_ptr<Shared> state_;
     std::string url_;

@@ -136,10 +136,6 @@ void fetch(HttpGet::Shared& s) {
 
 }  // namespace
 
-HttpGet::HttpGet(std::string url, float timeout_seconds) { start(std::move(url), timeout_seconds); }
-
-HttpGet::~HttpGet() { abandon(); }
-
 void HttpGet::abandon() {
     if (state_ && !state_->finished.load()) {
         state_->cancel.store(true);
@@ -149,12 +145,7 @@ void HttpGet::abandon() {
 }
 
 void HttpGet::start(std::string url, float timeout_seconds) {
-    abandon();
-    url_ = std::move(url);
-    done_ = succeeded_ = false;
-    status_ = 0;
-    body_.clear();
-    error_.clear();
+    begin(std::move(url));
 
     auto s = std::make_shared<Shared>();
     s->url = url_;

@@ -92,22 +92,13 @@ std::string take_string(char* p) {
 
 }  // namespace
 
-HttpGet::HttpGet(std::string url, float timeout_seconds) { start(std::move(url), timeout_seconds); }
-
-HttpGet::~HttpGet() { abandon(); }
-
 void HttpGet::abandon() {
     if (state_ && state_->id) web_fetch_abandon(state_->id);
     state_.reset();
 }
 
 void HttpGet::start(std::string url, float timeout_seconds) {
-    abandon();
-    url_ = std::move(url);
-    done_ = succeeded_ = false;
-    status_ = 0;
-    body_.clear();
-    error_.clear();
+    begin(std::move(url));
     state_ = std::make_shared<Shared>();
     const std::string routed = detail::checked_address(url_, error_);
     if (routed.empty()) {
