@@ -95,11 +95,24 @@ void RenderSystem::draw(Scene& scene) {
     ViewRect view = window_->view();
 
     // The screen UI is recorded first: when an opaque panel covers the whole view (the loading
-    // screen), the 3D view behind it is not drawn at all, only kept moving.
+    // screen), the 3D view behind it is mostly not drawn at all, only kept moving.
     if (!canvas_) canvas_ = std::make_unique<Canvas2D>();
     canvas_->clear();
     if (ui_hook_) ui_hook_(*canvas_);
     if (canvas_->covers_view()) {
+        // Now and then the view and the UI under the panel are drawn all the same, the panel
+        // over them (never in the first frame, which shows the panel as soon as can be): the
+        // driver prepares its programs for those draws, and the meshes and textures go up,
+        // while the panel still shows. Without it the frame that first shows the game stalls
+        // for all of that (on a software rasteriser some 40 ms: a hitch as the game appears).
+        if (covered_frames_++ % k_view_behind_panel_every == 1) {
+            draw_view(scene);
+            present_view();
+            draw_canvas(*canvas_);
+            stats_ = {};
+            stats_.view_behind_panel = true;
+            return;
+        }
         advance_hidden(scene);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, window_->width(), window_->height());
@@ -119,28 +132,17 @@ void RenderSystem::draw(Scene& scene) {
         return;
     }
 
-    g.ensure_framebuffer(view.width, view.height, msaa_samples());
-    stats_.view_drawn = true;
+    covered_frames_ = 0;
+    draw_view(scene);
+    present_view();
+    draw_canvas(*canvas_);
+}
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    gl.Viewport(0, 0, view.width, view.height);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.DepthMask(GL_TRUE);
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    const RenderSettings& rs = render_settings();
-    // The scene's main camera (the first tagged so), else its first camera.
-    Camera* cam = nullptr;
-    for (Camera* c : scene.find_objects_of_type<Camera>())
-        if (!cam || (c->game_object()->compare_tag("MainCamera") && !cam->game_object()->compare_tag("MainCamera")))
-            cam = c;
-
-    gl.ClearColor(rs.fog_color.r, rs.fog_color.g, rs.fog_color.b, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (cam) draw_scene(scene, *cam);
-
-    // Resolve the 3D view into the letterboxed window; the bars stay black.
+// The 3D view resolved into the letterboxed window; the bars stay black.
+void RenderSystem::present_view() {
+    GlResources& g = *gpu_;
+    const gl::Api& gl = g.gl;
+    const ViewRect view = window_->view();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, window_->width(), window_->height());
     gl.ClearColor(0, 0, 0, 1);
@@ -178,8 +180,33 @@ void RenderSystem::draw(Scene& scene) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ++stats_.draw_calls;
+}
 
-    draw_canvas(*canvas_);
+// The 3D view into its framebuffer, from the scene's main camera (the first tagged so, else its
+// first camera).
+void RenderSystem::draw_view(Scene& scene) {
+    GlResources& g = *gpu_;
+    const gl::Api& gl = g.gl;
+    const ViewRect view = window_->view();
+    g.ensure_framebuffer(view.width, view.height, msaa_samples());
+    stats_.view_drawn = true;
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    gl.Viewport(0, 0, view.width, view.height);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    const RenderSettings& rs = render_settings();
+    Camera* cam = nullptr;
+    for (Camera* c : scene.find_objects_of_type<Camera>())
+        if (!cam || (c->game_object()->compare_tag("MainCamera") && !cam->game_object()->compare_tag("MainCamera")))
+            cam = c;
+
+    gl.ClearColor(rs.fog_color.r, rs.fog_color.g, rs.fog_color.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam) draw_scene(scene, *cam);
 }
 
 void RenderSystem::draw_canvas(const Canvas2D& c, uint32_t first_drawn) {

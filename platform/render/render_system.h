@@ -31,6 +31,9 @@ struct FrameStats {
     int shadows = 0;  // blob shadows applied
     int particles = 0;
     bool view_drawn = false;  // false when an opaque panel hid the 3D view (or nothing was drawn)
+    // The 3D view was drawn behind a panel that hides it (see RenderSystem::draw); the counts
+    // above are the frame's shown draws only.
+    bool view_behind_panel = false;
 };
 
 class RenderSystem {
@@ -63,6 +66,9 @@ public:
     bool save_png(const std::string& path, std::string* error = nullptr) const;
 
     const FrameStats& last_frame() const { return stats_; }
+    // While an opaque panel hides the view, the view is drawn behind it in the second of every
+    // so many frames (see draw()).
+    static constexpr int k_view_behind_panel_every = 4;
     // Multisampling in use (the quality level's, capped by the device). A software
     // rasteriser gets none, in a window or offscreen: there it costs several times the frame.
     int msaa_samples() const;
@@ -77,6 +83,8 @@ public:
 private:
     struct DrawLists;
     struct SceneView;
+    void draw_view(Scene& scene);
+    void present_view();
     void draw_scene(Scene& scene, class Camera& camera);
     void gather(Scene& scene, const SceneView& view);
     int place_shadows(Scene& scene, const SceneView& view);
@@ -94,6 +102,7 @@ private:
     // Made at the first draw: it opens the font atlas, which may still be warming up then.
     std::unique_ptr<Canvas2D> canvas_;
     FrameStats stats_;
+    int covered_frames_ = 0;  // frames in a row an opaque panel has hidden the view
     std::string gpu_name_;
     bool software_ = false;
     bool software_msaa_ = false;

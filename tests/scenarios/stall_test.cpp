@@ -64,14 +64,18 @@ TEST(Stall, TwoSecondFrameKeepsTheBallOnTheTrackAndTheRunGoingOn) {
         const eng::Vec3 head = gen()->transform().position();
         EXPECT_LT(std::fabs(head.x), 0.5f) << "the ball was thrown off the side";
         float top = 0;
-        if (piece_top_under_head(top)) EXPECT_GT(head.y, top) << "the ball sank into the piece";
+        if (piece_top_under_head(top)) {
+            EXPECT_GT(head.y, top) << "the ball sank into the piece";
+        }
         if (was_on_piece && y_before - top_before < 0.2f) {
             ++on_piece;
         } else {
             ++in_air;
         }
         h.run_for(k_watch);
-        if (!lost_by[i]) EXPECT_FALSE(gen()->run_over() && !gen()->won()) << gen()->end_reason();
+        if (!lost_by[i]) {
+            EXPECT_FALSE(gen()->run_over() && !gen()->won()) << gen()->end_reason();
+        }
     }
     // The moments covered both kinds of stall (the layout is drawn from the seed).
     EXPECT_GT(on_piece, 3);

@@ -6,7 +6,11 @@
 //   first_ms       time from exec to the end of the first swap
 //   nth_ms         ... to the end of swap FRAME_PROBE_NTH (default 100)
 //   busy_ms        ... to the end of the first frame with at least FRAME_PROBE_BUSY_DRAWS draw
-//                  calls (default 4): the first frame that shows a scene rather than a panel
+//                  calls (default 4) that shows a scene rather than a panel: the first frame
+//                  itself, or a later one whose picture differs from that of the last frame
+//                  with fewer draws (three rows of pixels compared before the swap;
+//                  FRAME_PROBE_BUSY_PICTURE=0 counts draws alone). A program may draw behind an
+//                  opaque panel (to prepare the scene's first frame): those draws show no scene.
 //   frames, draws  swaps and draw calls over the whole run
 //   cpu_ms         process CPU (every thread: the software rasteriser's too) per frame, over a
 //                  window of FRAME_PROBE_FRAMES frames (default 300) that starts
@@ -52,7 +56,7 @@ typedef unsigned int GLuint;
 static struct {
     int ready;
     int64_t t0_ns;
-    long nth, busy_draws, skip, window, quit, profile_at, shot_at, click_at;
+    long nth, busy_draws, busy_picture, skip, window, quit, profile_at, shot_at, click_at;
     FILE* out;
     const char* tag;
     FILE* log;
@@ -178,6 +182,7 @@ __attribute__((constructor)) static void probe_init(void) {
     P.t0_ns = t0 && *t0 ? strtoll(t0, NULL, 10) : kernel_start_ns();
     P.nth = env_long("FRAME_PROBE_NTH", 100);
     P.busy_draws = env_long("FRAME_PROBE_BUSY_DRAWS", 4);
+    P.busy_picture = env_long("FRAME_PROBE_BUSY_PICTURE", 1);
     P.skip = env_long("FRAME_PROBE_SKIP", 60);
     P.window = env_long("FRAME_PROBE_FRAMES", 300);
     P.quit = env_long("FRAME_PROBE_QUIT", 0);
@@ -429,6 +434,60 @@ void* SDL_GL_GetProcAddress(const char* name) {
     return fn;
 }
 
+// ---- the panel's picture, to tell a scene from a panel ---------------------------------
+
+#define PICTURE_ROWS 3
+#define PICTURE_MAX_W 4096
+static uint8_t panel_picture[PICTURE_ROWS][PICTURE_MAX_W * 4];  // the last frame of few draws
+static int picture_w;
+
+// Three rows of the back buffer (a quarter, half and three quarters up), the GL's framebuffer
+// binding and pack alignment put back as they were. False when they cannot be read.
+static int read_rows(void* window, uint8_t rows[PICTURE_ROWS][PICTURE_MAX_W * 4], int* w_out) {
+    drawable_size_fn size = (drawable_size_fn)next_symbol("SDL_GL_GetDrawableSize");
+    read_pixels_fn read = (read_pixels_fn)next_symbol("glReadPixels");
+    bind_fb_fn bind = (bind_fb_fn)next_symbol("glBindFramebuffer");
+    pixel_store_fn store = (pixel_store_fn)next_symbol("glPixelStorei");
+    get_integerv_fn get = (get_integerv_fn)next_symbol("glGetIntegerv");
+    if (!size || !read || !bind || !store || !get) return 0;
+    int w = 0, h = 0;
+    size(window, &w, &h);
+    if (w <= 0 || h <= 0) return 0;
+    if (w > PICTURE_MAX_W) w = PICTURE_MAX_W;
+    GLint read_fb = 0, align = 4;
+    get(0x8CAA /* GL_READ_FRAMEBUFFER_BINDING */, &read_fb);
+    get(0x0D05 /* GL_PACK_ALIGNMENT */, &align);
+    bind(0x8CA8 /* GL_READ_FRAMEBUFFER */, 0);
+    store(0x0D05, 1);
+    for (int r = 0; r < PICTURE_ROWS; ++r)
+        read(0, h * (r + 1) / (PICTURE_ROWS + 1), w, 1, 0x1908 /* GL_RGBA */, 0x1401 /* GL_UNSIGNED_BYTE */,
+             rows[r]);
+    store(0x0D05, align);
+    bind(0x8CA8, (GLuint)read_fb);
+    *w_out = w;
+    return 1;
+}
+
+// Whether the back buffer differs from the panel's picture in at least a quarter of the pixels
+// compared (by more than a few levels in a channel): a new picture, not a panel that animates
+// a little.
+static int differs_from_panel(void* window) {
+    static uint8_t rows[PICTURE_ROWS][PICTURE_MAX_W * 4];
+    int w = 0;
+    if (!picture_w || !read_rows(window, rows, &w) || w != picture_w) return 1;
+    long changed = 0;
+    for (int r = 0; r < PICTURE_ROWS; ++r)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int d = (int)rows[r][x * 4 + c] - (int)panel_picture[r][x * 4 + c];
+                if (d > 6 || d < -6) {
+                    ++changed;
+                    break;
+                }
+            }
+    return changed * 4 >= (long)PICTURE_ROWS * w;
+}
+
 void SDL_GL_SwapWindow(void* window) {
     static swap_fn real;
     if (!real) real = (swap_fn)next_symbol("SDL_GL_SwapWindow");
@@ -443,12 +502,22 @@ void SDL_GL_SwapWindow(void* window) {
         profile_begin();
         P.profiling = 0;
     }
+    // A candidate for the first scene frame: the first frame, or a busy one that shows another
+    // picture than the panel did.
+    int shows_scene = P.frame_draws >= P.busy_draws;
+    if (P.busy_frame < 0 && P.busy_picture) {
+        if (!shows_scene) {
+            if (!read_rows(window, panel_picture, &picture_w)) picture_w = 0;
+        } else if (P.frames > 0) {
+            shows_scene = differs_from_panel(window);
+        }
+    }
     if (real) real(window);
     ++P.frames;
     const double at = since_exec_ms();
     if (P.frames == 1) P.first_ms = at;
     if (P.frames == P.nth) P.nth_ms = at;
-    if (P.busy_frame < 0 && P.frame_draws >= P.busy_draws) {
+    if (P.busy_frame < 0 && shows_scene) {
         P.busy_frame = P.frames;
         P.busy_ms = at;
     }

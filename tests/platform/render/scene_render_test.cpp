@@ -214,12 +214,20 @@ TEST_F(Pictures, AnOpaquePanelOverTheWholeViewHidesTheScene) {
         if (covered) c.rect({0, 0}, {540, 960}, panel);
         c.rect({500, 900}, {540, 960}, {0, 1, 0, 1});  // over it
     });
-    for (int i = 0; i < 10; ++i) frame();
-    Image img = renderer->read_pixels();
-    EXPECT_EQ(img.pixel(270, 480), 0x1a3366ffu) << "the panel, not the box";
-    EXPECT_EQ(img.pixel(30, 930), 0x1a3366ffu) << "what the UI drew under it is hidden";
-    EXPECT_EQ(img.pixel(520, 20), 0x00ff00ffu) << "what the UI drew over it shows";
-    EXPECT_LE(renderer->last_frame().draw_calls, 2) << "no sky, meshes or present pass";
+    // Frame by frame: the panel is what shows, even in the frames where the view is drawn
+    // behind it (the second of every four, never the first).
+    std::string behind;
+    Image img;
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        behind += renderer->last_frame().view_behind_panel ? 'v' : '-';
+        img = renderer->read_pixels();
+        EXPECT_EQ(img.pixel(270, 480), 0x1a3366ffu) << "the panel, not the box, frame " << i;
+        EXPECT_EQ(img.pixel(30, 930), 0x1a3366ffu) << "what the UI drew under it is hidden, frame " << i;
+        EXPECT_EQ(img.pixel(520, 20), 0x00ff00ffu) << "what the UI drew over it shows, frame " << i;
+        EXPECT_LE(renderer->last_frame().draw_calls, 2) << "no sky, meshes or present pass shown, frame " << i;
+    }
+    EXPECT_EQ(behind, "-v---v---v");
     EXPECT_GT(ps->particle_count(), 10) << "particles go on under the panel";
     covered = false;
     frame();
