@@ -1,5 +1,5 @@
-// What sound costs the main thread at start-up: opening the engine on OpenAL's null back end
-// and asking a voice for its first clip, as the scene build does.
+// What sound costs the main thread at start-up: opening the engine on the null device (SDL's
+// "dummy" driver) and asking a voice for its first clip, as the scene build does.
 //
 //   Cold: the first open and play of the process, with the built-in clips' synthesis started
 //         just before (the worst case: nothing has had time to be made), and the update() that
@@ -10,15 +10,18 @@
 //           bench_audio --benchmark_filter=Cold.*music
 //   Warm: open and a first play once every clip is made (what is left when the synthesis has
 //         finished long before the scene asks for a sound). Reports the open and the play
-//         apart; the engine's closing is not timed.
+//         apart; the engine's closing is not timed (it waits for the device thread, a buffer
+//         long, so the count of runs is fixed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
+#include <vector>
 #include <optional>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/builtin_clips.h"
+#include "platform/audio/desktop/mixer.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ void BM_ColdOpenAndFirstPlay(benchmark::State& state, const char* clip) {
         return;
     }
     g_cold_taken = true;
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    eng::choose_audio_driver(eng::AudioOutput::NullDevice);
     for (auto _ : state) {
         eng::prepare_builtin_clips();
         const auto t0 = Clock::now();
@@ -69,7 +72,7 @@ BENCHMARK_CAPTURE(BM_ColdOpenAndFirstPlay, music, "music")
     ->Unit(benchmark::kMillisecond);
 
 void BM_WarmOpenAndFirstPlay(benchmark::State& state, const char* clip) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    eng::choose_audio_driver(eng::AudioOutput::NullDevice);
     (void)eng::builtin_clips();  // every clip made before timing starts
     double open_total = 0, play_total = 0;
     for (auto _ : state) {
@@ -91,7 +94,37 @@ void BM_WarmOpenAndFirstPlay(benchmark::State& state, const char* clip) {
     state.counters["open_ms"] = open_total / n * 1e3;
     state.counters["play_ms"] = play_total / n * 1e3;
 }
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What the device thread spends mixing one second of sound, in the device's 1024-frame
+// buffers, with this many voices playing at once (looping one-second tones, each at its own
+// speed, to stereo floats). cpu_per_s_of_sound is that time over the second it makes.
+void BM_MixOneSecond(benchmark::State& state) {
+    eng::Mixer mixer(44100);
+    std::vector<uint32_t> buffers;
+    for (int k = 1; k <= 9; ++k) {
+        std::vector<int16_t> tone(44100);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<int16_t>(12000 * std::sin(6.2831853 * 110.0 * k * static_cast<double>(i) / 44100));
+        buffers.push_back(mixer.make_buffer(tone.data(), tone.size(), 44100));
+    }
+    for (int i = 0; i < state.range(0); ++i) {
+        const uint32_t v = mixer.make_voice();
+        mixer.set_buffer(v, buffers[static_cast<size_t>(i) % buffers.size()]);
+        mixer.set_loop(v, true);
+        mixer.set_pitch(v, 0.7f + 0.05f * static_cast<float>(i % 13));
+        mixer.set_gain(v, 0.5f);
+        mixer.play(v);
+    }
+    std::vector<float> out(1024 * 2);
+    for (auto _ : state) {
+        for (int done = 0; done < 44100; done += 1024) mixer.mix(out.data(), 1024, 2);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["cpu_per_s_of_sound"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -70,7 +70,7 @@ if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0,"
-    " libopenal1, libfreetype6, libpng16-16, libbullet3.24")
+    " libfreetype6, libpng16-16, libbullet3.24")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4")
 include(CPack)

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs, only those that are missing.
 set -euo pipefail
 
-PACKAGES=(cmake g++ make pkg-config libsdl2-dev libbullet-dev libopenal-dev libfreetype-dev
+PACKAGES=(cmake g++ make pkg-config libsdl2-dev libbullet-dev libfreetype-dev
   nlohmann-json3-dev libcurl4-openssl-dev libglm-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fontconfig clang libclang-rt-14-dev time
   desktop-file-utils appstream dpkg-dev)

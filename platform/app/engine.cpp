@@ -133,13 +133,13 @@ SceneRead read_scene(const std::string& path) {
 }  // namespace
 
 bool Engine::start(std::string& error) {
-    // Sound: a real device in a window, OpenAL's null back end offscreen, nothing headless.
+    // Sound: a real device in a window, a device that plays to nothing offscreen, nothing headless.
     const AudioOutput output = options_.mode == RunMode::Window      ? AudioOutput::Device
                                : options_.mode == RunMode::Offscreen ? AudioOutput::NullDevice
                                                                      : AudioOutput::Silent;
     // The engine owns the environment: whatever this start puts in it is set here, before any
     // other thread of it exists (changing the environment is not safe while another thread
-    // reads it: the font lookup starts a process, SDL reads its hints, OpenAL its drivers).
+    // reads it: the font lookup starts a process, SDL reads its hints).
     choose_audio_driver(output);
     if (!HttpGet::redirect_off_machine(options_.net_redirect)) {
         error = "requests can only be redirected to an http address on this machine (127.0.0.1, localhost or "

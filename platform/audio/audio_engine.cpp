@@ -1,22 +1,14 @@
 #include "platform/audio/audio_engine.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/audio/builtin_clips.h"
 #include "platform/audio/pcm16.h"
+#include "platform/audio/sound_device.h"
 #include "platform/core/log.h"
 
 namespace eng {
-
-struct AudioEngine::Device {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-};
 
 AudioEngine::AudioEngine() {
     static uint64_t next_instance = 1;
@@ -32,38 +24,14 @@ AudioEngine::AudioEngine() {
 
 AudioEngine::~AudioEngine() { close(); }
 
-void choose_audio_driver(AudioOutput output) {
-    if (output == AudioOutput::NullDevice) setenv("ALSOFT_DRIVERS", "null", 1);
-}
-
 bool AudioEngine::open(AudioOutput output) {
     close();
     // The built-in clips are made on worker threads; opening never waits for them.
     prepare_builtin_clips();
     if (output == AudioOutput::Silent) return false;
 
-    auto dev = std::make_unique<Device>();
-    dev->device = alcOpenDevice(nullptr);
-    if (!dev->device) {
-        log_error("audio: no output device could be opened; the game runs without sound");
-        return false;
-    }
-    // No effect sends: the game uses no reverb or filters, and every voice of the context
-    // (OpenAL Soft makes 256 at once) carries the state of each send it may have.
-#if defined(__EMSCRIPTEN__)
-    const ALCint* attributes = nullptr;  // the browser's OpenAL has no sends to turn off
-#else
-    const ALCint k_max_auxiliary_sends = 0x20003;  // ALC_MAX_AUXILIARY_SENDS of AL/efx.h
-    const ALCint attributes[] = {k_max_auxiliary_sends, 0, 0};
-#endif
-    dev->context = alcCreateContext(dev->device, attributes);
-    if (!dev->context || !alcMakeContextCurrent(dev->context)) {
-        log_error("audio: the output device gave no usable context; the game runs without sound");
-        if (dev->context) alcDestroyContext(dev->context);
-        alcCloseDevice(dev->device);
-        return false;
-    }
-    device_ = std::move(dev);
+    device_ = SoundDevice::open(output);
+    if (!device_) return false;
 
     // Voices made before the device opened get their sources now; clips go to the device
     // when first played.
@@ -72,9 +40,9 @@ bool AudioEngine::open(AudioOutput output) {
         v.playing = false;  // what played silently does not carry over into the device
         v.waiting = false;
         if (!v.source) continue;
-        alSourcef(v.source, AL_GAIN, v.gain);
-        alSourcef(v.source, AL_PITCH, v.pitch);
-        alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+        device_->set_gain(v.source, v.gain);
+        device_->set_pitch(v.source, v.pitch);
+        device_->set_loop(v.source, v.loop);
     }
     apply_listener_gain();
     return true;
@@ -83,19 +51,14 @@ bool AudioEngine::open(AudioOutput output) {
 void AudioEngine::close() {
     if (!device_) return;
     for (auto& [id, v] : voices_) {
-        if (!v.source) continue;
-        alSourceStop(v.source);
-        alDeleteSources(1, &v.source);
+        device_->free_voice(v.source);
         v.source = 0;
     }
     for (auto& c : clips_) {
-        if (c->buffer) alDeleteBuffers(1, &c->buffer);
+        device_->free_buffer(c->buffer);
         c->buffer = 0;
         c->upload_failed = false;
     }
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(device_->context);
-    alcCloseDevice(device_->device);
     device_.reset();
 }
 
@@ -144,10 +107,7 @@ VoiceId AudioEngine::create_voice() {
 void AudioEngine::destroy_voice(VoiceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
-    if (it->second.source) {
-        alSourceStop(it->second.source);
-        alDeleteSources(1, &it->second.source);
-    }
+    if (it->second.source) device_->free_voice(it->second.source);
     voices_.erase(it);
 }
 
@@ -171,8 +131,8 @@ bool AudioEngine::play(VoiceId id, std::string_view clip_name) {
     } else {
         v->waiting = true;  // update() starts it once the clip is made
         if (v->source) {
-            alSourceStop(v->source);
-            alSourcei(v->source, AL_BUFFER, 0);  // lets the clip it played be replaced meanwhile
+            device_->stop(v->source);
+            device_->set_buffer(v->source, 0);  // lets the clip it played be replaced meanwhile
         }
     }
     return true;
@@ -182,14 +142,14 @@ void AudioEngine::start(Voice& v) {
     v.waiting = false;
     v.position = 0;
     if (v.source) {
-        alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer_for(*v.slot)));
-        alSourcef(v.source, AL_GAIN, v.gain);
-        alSourcef(v.source, AL_PITCH, v.pitch);
-        alSourcei(v.source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
-        alSourceRewind(v.source);
+        device_->stop(v.source);
+        device_->set_buffer(v.source, buffer_for(*v.slot));
+        device_->set_gain(v.source, v.gain);
+        device_->set_pitch(v.source, v.pitch);
+        device_->set_loop(v.source, v.loop);
+        device_->rewind(v.source);
         // While paused the voice waits; set_paused(false) starts it.
-        if (!paused_) alSourcePlay(v.source);
+        if (!paused_) device_->play(v.source);
     }
 }
 
@@ -199,37 +159,35 @@ void AudioEngine::stop(VoiceId id) {
     v->playing = false;
     v->waiting = false;
     v->position = 0;
-    if (v->source) alSourceStop(v->source);
+    if (v->source) device_->stop(v->source);
 }
 
 bool AudioEngine::is_playing(VoiceId id) const {
     const Voice* v = find(id);
     if (!v || !v->playing) return false;
     if (!v->source || paused_ || v->waiting) return true;
-    ALint state = AL_STOPPED;
-    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return device_->state(v->source) == VoiceState::Playing;
 }
 
 void AudioEngine::set_gain(VoiceId id, float gain) {
     Voice* v = find(id);
     if (!v) return;
     v->gain = std::isfinite(gain) ? std::clamp(gain, 0.f, 1.f) : 0.f;
-    if (v->source) alSourcef(v->source, AL_GAIN, v->gain);
+    if (v->source) device_->set_gain(v->source, v->gain);
 }
 
 void AudioEngine::set_pitch(VoiceId id, float pitch) {
     Voice* v = find(id);
     if (!v) return;
     v->pitch = std::isfinite(pitch) ? std::clamp(pitch, k_min_pitch, k_max_pitch) : 1.f;
-    if (v->source) alSourcef(v->source, AL_PITCH, v->pitch);
+    if (v->source) device_->set_pitch(v->source, v->pitch);
 }
 
 void AudioEngine::set_loop(VoiceId id, bool loop) {
     Voice* v = find(id);
     if (!v) return;
     v->loop = loop;
-    if (v->source) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (v->source) device_->set_loop(v->source, loop);
 }
 
 void AudioEngine::set_master_mute(bool m) {
@@ -248,14 +206,13 @@ void AudioEngine::set_paused(bool p) {
     for (auto& [id, v] : voices_) {
         if (!v.source || !v.playing || v.waiting) continue;
         if (p) {
-            ALint state = AL_STOPPED;
-            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING)
-                alSourcePause(v.source);
-            else if (state == AL_STOPPED)
+            const VoiceState state = device_->state(v.source);
+            if (state == VoiceState::Playing)
+                device_->pause(v.source);
+            else if (state == VoiceState::Stopped)
                 v.playing = false;  // it finished before the pause
         } else {
-            alSourcePlay(v.source);  // resumes a paused source, starts one queued while paused
+            device_->play(v.source);  // resumes a paused voice, starts one queued while paused
         }
     }
 }
@@ -268,9 +225,7 @@ void AudioEngine::update(float real_dt) {
     for (auto& [id, v] : voices_) {
         if (!v.playing || v.waiting) continue;
         if (v.source) {
-            ALint state = AL_STOPPED;
-            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-            if (state == AL_STOPPED) v.playing = false;
+            if (device_->state(v.source) == VoiceState::Stopped) v.playing = false;
             continue;
         }
         const double length = v.slot && v.slot->data ? v.slot->data->duration() : 0.0;
@@ -294,7 +249,7 @@ const AudioEngine::Voice* AudioEngine::find(VoiceId v) const {
 }
 
 void AudioEngine::apply_listener_gain() {
-    if (device_) alListenerf(AL_GAIN, master_muted_ ? 0.f : master_volume_);
+    if (device_) device_->set_master_gain(master_muted_ ? 0.f : master_volume_);
 }
 
 void AudioEngine::forget_clip(ClipSlot& s) {
@@ -302,9 +257,9 @@ void AudioEngine::forget_clip(ClipSlot& s) {
         if (v.slot != &s) continue;
         stop(id);
         v.slot = nullptr;
-        if (v.source) alSourcei(v.source, AL_BUFFER, 0);
+        if (v.source) device_->set_buffer(v.source, 0);
     }
-    if (s.buffer) alDeleteBuffers(1, &s.buffer);
+    if (s.buffer) device_->free_buffer(s.buffer);
     s.buffer = 0;
     s.upload_failed = false;
 }
@@ -316,13 +271,9 @@ uint32_t AudioEngine::buffer_for(ClipSlot& s) {
     std::vector<int16_t> converted;
     if (c.pcm.size() != c.samples.size()) converted = to_pcm16(c.samples);
     const std::vector<int16_t>& pcm = converted.empty() ? c.pcm : converted;
-    ALuint buf = 0;
-    alGetError();
-    alGenBuffers(1, &buf);
-    alBufferData(buf, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), c.sample_rate);
-    if (alGetError() != AL_NO_ERROR) {
+    const uint32_t buf = device_->make_buffer(pcm.data(), pcm.size(), c.sample_rate);
+    if (!buf) {
         log_error("audio: could not load the clip '" + c.name + "'");
-        alDeleteBuffers(1, &buf);
         s.upload_failed = true;
         return 0;
     }
@@ -331,16 +282,8 @@ uint32_t AudioEngine::buffer_for(ClipSlot& s) {
 }
 
 uint32_t AudioEngine::make_source() {
-    if (!device_) return 0;
-    ALuint s = 0;
-    alGetError();
-    alGenSources(1, &s);
-    if (alGetError() != AL_NO_ERROR) return 0;  // out of sources: this voice stays silent
-    // Sounds are not placed in space: no distance attenuation, no panning.
-    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(s, AL_POSITION, 0, 0, 0);
-    alSourcef(s, AL_ROLLOFF_FACTOR, 0);
-    return s;
+    // 0 when the device has no more voices: this voice stays silent.
+    return device_ ? device_->make_voice() : 0;
 }
 
 }  // namespace eng

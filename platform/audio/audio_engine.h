@@ -1,7 +1,7 @@
 // The sound service: opens the output device, holds the clips and plays voices.
 //
-// One AudioEngine is provided as a service by the application. It plays through OpenAL when a
-// device opens; without one (--headless, tests, a machine with no sound card) it runs silently
+// One AudioEngine is provided as a service by the application. It plays through the platform's
+// sound device (sound_device.h) when one opens; without one (--headless, tests, a machine with no sound card) it runs silently
 // and keeps the same bookkeeping, so a voice is "playing" for its clip's length either way.
 // The silent clock advances only through update(), which the application calls once a frame.
 //
@@ -25,16 +25,17 @@
 
 namespace eng {
 
+class SoundDevice;
+
 enum class AudioOutput : uint8_t {
     Device,      // the system's default output; falls back to Silent when it cannot open
-    NullDevice,  // OpenAL's null back end: the whole OpenAL path with no sound card
+    NullDevice,  // a device that plays to nothing, in real time: the whole device path with no sound card
     Silent,      // no device at all
 };
 
-// OpenAL Soft reads its driver list from the environment (ALSOFT_DRIVERS) once, at the first
-// ALC call of the process. The program chooses it here for the output it will open, before any
-// thread of its own starts: the environment is not safe to change while another thread reads
-// it. AudioEngine::open only reads it (NullDevice needs this called first).
+// Whatever the platform's device needs settled for the output it will open, before any thread
+// of the program starts (the environment is not safe to change while another thread reads it).
+// Call it before AudioEngine::open(NullDevice); AudioEngine::open only reads what it set.
 void choose_audio_driver(AudioOutput output);
 
 // A voice as the engine sees it: which clip, how loud, how fast, whether it loops.
@@ -98,11 +99,11 @@ private:
         const AudioClip* data = nullptr;   // null while a built-in clip is still being made
         int builtin = -1;                  // index among the built-in clips, -1 for added ones
         std::unique_ptr<AudioClip> owned;  // an added clip
-        uint32_t buffer = 0;               // OpenAL buffer, made at the first play on a device
+        uint32_t buffer = 0;               // device buffer, made at the first play on a device
         bool upload_failed = false;        // reported once, not tried again on this device
     };
     struct Voice {
-        uint32_t source = 0;  // OpenAL source name, 0 when silent
+        uint32_t source = 0;  // device voice, 0 when silent
         ClipSlot* slot = nullptr;
         float gain = 1, pitch = 1;
         bool loop = false;
@@ -110,7 +111,6 @@ private:
         bool waiting = false;  // playing, but its clip is not made yet: update() starts it
         double position = 0;   // seconds into the clip (silent bookkeeping)
     };
-    struct Device;
 
     Voice* find(VoiceId v);
     const Voice* find(VoiceId v) const;
@@ -123,7 +123,7 @@ private:
     uint32_t buffer_for(ClipSlot& s);
     uint32_t make_source();
 
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<SoundDevice> device_;
     std::vector<std::unique_ptr<ClipSlot>> clips_;
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_id_ = 1;

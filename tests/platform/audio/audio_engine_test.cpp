@@ -124,8 +124,8 @@ TEST_F(SilentEngine, ReplacingAClipStopsTheVoicesThatPlayedIt) {
     EXPECT_TRUE(audio.is_playing(v));
 }
 
-// The OpenAL path, through OpenAL Soft's null back end (no sound card needed).
-TEST(NullDeviceEngine, PlaysStopsPausesAndMutesThroughOpenAL) {
+// The device path, through a device that plays to nothing in real time (no sound card needed).
+TEST(NullDeviceEngine, PlaysStopsPausesAndMutesThroughTheDevice) {
     AudioEngine audio;
     choose_audio_driver(AudioOutput::NullDevice);
     ASSERT_TRUE(audio.open(AudioOutput::NullDevice));

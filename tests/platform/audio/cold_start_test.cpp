@@ -55,7 +55,7 @@ void silent_music_waits_for_its_clip() {
     std::exit(0);
 }
 
-// Through OpenAL: the source starts once the music is made, or, if the game is paused then,
+// Through the device: the voice starts once the music is made, or, if the game is paused then,
 // when it resumes. Pausing before the music is made does not end the voice.
 void device_music_starts_when_made(bool paused_when_made) {
     prepare_builtin_clips();
