@@ -177,6 +177,11 @@ void Mixer::set_master_gain(float gain) {
     master_gain_ = std::isfinite(gain) ? std::clamp(gain, 0.f, 1.f) : 0.f;
 }
 
+void Mixer::set_output_gain(float gain) {
+    std::lock_guard lock(mutex_);
+    output_gain_ = gain;
+}
+
 bool Mixer::render(Sound& s, float target, float step, float* acc, size_t frames) const {
     const int16_t* a = s.pcm->samples.data();
     const size_t n = s.pcm->samples.size();
@@ -216,12 +221,12 @@ void Mixer::mix_mono(float* out, size_t frames) {
         // A tail lives ramp_frames at most; its buffer is let go by the game's thread.
         if (!render(t.sound, 0.f, t.fall, out, frames) || t.sound.level <= 0) t.active = false;
     }
-    constexpr float k_scale = 1.f / 32768.f;
+    const float scale = output_gain_ / 32768.f;
     for (size_t f = 0; f < frames; ++f) {
         if (master_level_ != master_gain_)
             master_level_ = master_level_ < master_gain_ ? std::min(master_gain_, master_level_ + step)
                                                          : std::max(master_gain_, master_level_ - step);
-        out[f] = soft_limit(out[f] * k_scale * master_level_);
+        out[f] = soft_limit(out[f] * scale * master_level_);
     }
 }
 

@@ -46,6 +46,8 @@ public:
     void rewind(uint32_t voice);
     VoiceState state(uint32_t voice) const;
     void set_master_gain(float gain);
+    // A fixed gain on the sum, for the output's layout (see the device); 1 unless set.
+    void set_output_gain(float gain);
 
     // Fills frames * channels interleaved samples (every channel the same) and advances every
     // playing voice by that many frames. The float output is within [-1, 1].
@@ -97,6 +99,7 @@ private:
     std::array<Tail, 16> tails_;
     float master_gain_ = 1;
     float master_level_ = 1;
+    float output_gain_ = 1;
 };
 
 }  // namespace eng

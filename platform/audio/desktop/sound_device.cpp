@@ -18,6 +18,10 @@ namespace {
 
 constexpr int k_rate = 44100;
 constexpr int k_buffer_frames = 1024;
+// A centred mono voice on two or more speakers: each gets this much of it (-4.5 dB), as OpenAL
+// Soft gave it (measured through its wave writer), so the game sounds as loud as it did and
+// keeps the same headroom. A mono output takes it whole.
+constexpr float k_centre_gain = 0.5957f;
 
 // SDL's audio driver is process-wide: the first device opened starts it and the last one
 // closed stops it. It is named to SDL_AudioInit, so nothing in the environment changes (the
@@ -92,6 +96,7 @@ std::unique_ptr<SoundDevice> SoundDevice::open(AudioOutput output) {
     }
     impl->f32 = have.format == AUDIO_F32SYS;
     impl->channels = have.channels;
+    impl->mixer.set_output_gain(have.channels >= 2 ? k_centre_gain : 1.f);
     SDL_PauseAudioDevice(impl->id, 0);
     return std::unique_ptr<SoundDevice>(new SoundDevice(std::move(impl)));
 }
