@@ -219,7 +219,7 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp, float pixels) {
             if (h >= pixels * k_margin) want = h;
     auto found = glyphs_.find(cp);
     // Kept at least that large, or as large as the font's own picture.
-    if (found != glyphs_.end() && (found->second.glyph.h >= want || found->second.full)) return &found->second.glyph;
+    if (found != glyphs_.end() && (found->second.glyph.h >= want || found->second.full || want <= found->second.refused)) return &found->second.glyph;
     if (missing_.count(cp)) return nullptr;
     FT_Face face = static_cast<FT_Face>(face_);
     FT_UInt index = FT_Get_Char_Index(face, cp);
@@ -242,7 +242,10 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp, float pixels) {
         while (!room && grow((w + 2) * (h + 2))) room = place(w, h, x, y);
         if (!room) {
             // A smaller copy than before helps nobody: keep the one there is.
-            if (found != glyphs_.end() && h <= found->second.glyph.h) return &found->second.glyph;
+            if (found != glyphs_.end() && h <= found->second.glyph.h) {
+                found->second.refused = want;
+                return &found->second.glyph;
+            }
             continue;
         }
         uint8_t* dst = texture_->mutable_pixels() + (static_cast<size_t>(y) * texture_->width() + x) * 4;
@@ -256,6 +259,8 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp, float pixels) {
         if (found != glyphs_.end()) dead_area_ += (kept.glyph.w + 2) * (kept.glyph.h + 2);
         kept.glyph = g;
         kept.full = h == sh;
+        // Smaller than wanted (the largest texture is full): not tried again at this size.
+        kept.refused = h < std::min(want, sh) ? want : 0;
         return &kept.glyph;
     }
     if (found != glyphs_.end()) return &found->second.glyph;

@@ -88,6 +88,7 @@ private:
     struct Kept {
         EmojiGlyph glyph;
         bool full = false;  // the font's picture at its own size: nothing larger to ask for
+        int refused = 0;    // a size it did not fit at
     };
     std::unordered_map<uint32_t, Kept> glyphs_;
     std::unordered_map<uint32_t, bool> missing_;

@@ -117,7 +117,7 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
 
     // 3D text: laid out in font pixels at the atlas size, then scaled to the character size,
     // its anchor at the object's origin.
-    std::vector<std::pair<TextMesh*, Color>> texts;
+    d.texts.clear();
     const Texture* pictures_of = &emoji.texture();
     bool pictures_moved = false;
     auto add_text = [&](TextMesh* tm, const Color& c) {
@@ -207,7 +207,7 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
                 Color c = tm->color();
                 if (mat) c = mul(c, mat->color());
                 if (c.a <= 0) break;
-                texts.push_back({tm, c});
+                d.texts.push_back({tm, c});
                 add_text(tm, c);
                 break;
             }
@@ -217,7 +217,7 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
         d.text_vertices.clear();
         d.text_pictures.clear();
         pictures_of = &emoji.texture();
-        for (const auto& [tm, c] : texts) add_text(tm, c);
+        for (const auto& [tm, c] : d.texts) add_text(tm, c);
     }
 
 }
