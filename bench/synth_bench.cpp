@@ -7,9 +7,7 @@
 #include <string>
 
 #include "platform/audio/builtin_clips.h"
-#include "platform/audio/music_track.h"
 #include "platform/audio/pcm16.h"
-#include "platform/audio/sound_effects.h"
 
 namespace {
 
@@ -19,8 +17,8 @@ void BM_Synthesise(benchmark::State& state) {
     state.SetLabel(name);
     size_t frames = 0;
     for (auto _ : state) {
-        eng::AudioClip c = name == "music" ? eng::make_music_track() : eng::make_sound_effect(name);
-        std::vector<int16_t> pcm = eng::to_pcm16(c.samples);
+        // What the clip's worker does, and what a second device's first play of it does.
+        std::vector<int16_t> pcm = eng::to_pcm16(eng::synthesise_builtin_clip(index).samples);
         benchmark::DoNotOptimize(pcm.data());
         frames = pcm.size();
     }
