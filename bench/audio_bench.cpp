@@ -10,7 +10,11 @@
 //           bench_audio --benchmark_filter=Cold.*music
 //   Warm: open and a first play once every clip is made (what is left when the synthesis has
 //         finished long before the scene asks for a sound). Reports the open and the play
-//         apart; the engine's closing is not timed.
+//         apart; the engine's closing is not timed. A built-in clip's samples go to the first
+//         device that plays it, and a later one synthesises them again (builtin_clips.h), so
+//         only a clip's first play in a process is the start's: one iteration each, and run
+//         the warm music apart from the cold one:
+//           bench_audio --benchmark_filter=Warm
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,7 +95,13 @@ void BM_WarmOpenAndFirstPlay(benchmark::State& state, const char* clip) {
     state.counters["open_ms"] = open_total / n * 1e3;
     state.counters["play_ms"] = play_total / n * 1e3;
 }
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
