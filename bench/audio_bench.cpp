@@ -10,8 +10,11 @@
 //           bench_audio --benchmark_filter=Cold.*music
 //   Warm: open and a first play once every clip is made (what is left when the synthesis has
 //         finished long before the scene asks for a sound). Reports the open and the play
-//         apart; the engine's closing is not timed (it waits for the device thread, a buffer
-//         long, so the count of runs is fixed).
+//         apart; the engine's closing is not timed. A built-in clip's samples go to the first
+//         device that plays it, and a later one synthesises them again (builtin_clips.h), so
+//         only a clip's first play in a process is the start's: one iteration each, and run
+//         the warm music apart from the cold one:
+//           bench_audio --benchmark_filter=Warm
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,8 +97,14 @@ void BM_WarmOpenAndFirstPlay(benchmark::State& state, const char* clip) {
     state.counters["open_ms"] = open_total / n * 1e3;
     state.counters["play_ms"] = play_total / n * 1e3;
 }
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, click, "click")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WarmOpenAndFirstPlay, music, "music")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // What the device thread spends mixing one second of sound, in the device's 1024-frame
 // buffers, with this many voices playing at once (looping one-second tones, each at its own
@@ -107,7 +116,7 @@ void BM_MixOneSecond(benchmark::State& state) {
         std::vector<int16_t> tone(44100);
         for (size_t i = 0; i < tone.size(); ++i)
             tone[i] = static_cast<int16_t>(12000 * std::sin(6.2831853 * 110.0 * k * static_cast<double>(i) / 44100));
-        buffers.push_back(mixer.make_buffer(tone.data(), tone.size(), 44100));
+        buffers.push_back(mixer.make_buffer(std::move(tone), 44100));
     }
     for (int i = 0; i < state.range(0); ++i) {
         const uint32_t v = mixer.make_voice();

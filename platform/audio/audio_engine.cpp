@@ -267,11 +267,10 @@ void AudioEngine::forget_clip(ClipSlot& s) {
 uint32_t AudioEngine::buffer_for(ClipSlot& s) {
     if (s.buffer || s.upload_failed || !device_ || !s.data) return s.buffer;
     const AudioClip& c = *s.data;
-    // Built-in clips come converted from their worker; an added one is converted here.
-    std::vector<int16_t> converted;
-    if (c.pcm.size() != c.samples.size()) converted = to_pcm16(c.samples);
-    const std::vector<int16_t>& pcm = converted.empty() ? c.pcm : converted;
-    const uint32_t buf = device_->make_buffer(pcm.data(), pcm.size(), c.sample_rate);
+    // A built-in clip's samples come converted from their worker and are kept by the device
+    // alone from here on (moved into it); an added one is converted here.
+    std::vector<int16_t> pcm = s.builtin >= 0 ? take_builtin_pcm(s.builtin) : to_pcm16(c.samples);
+    const uint32_t buf = device_->make_buffer(std::move(pcm), c.sample_rate);
     if (!buf) {
         log_error("audio: could not load the clip '" + c.name + "'");
         s.upload_failed = true;

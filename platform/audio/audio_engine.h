@@ -59,7 +59,8 @@ public:
     uint64_t instance() const { return instance_; }
 
     // Clips by name; add_clip replaces a clip of the same name (voices playing it stop).
-    // clip() of a built-in clip still being made waits for that clip alone.
+    // clip() of a built-in clip still being made waits for that clip alone; a built-in clip
+    // comes without its samples (they go to the device: see builtin_clips.h).
     void add_clip(AudioClip clip);
     const AudioClip* clip(std::string_view name) const;
 

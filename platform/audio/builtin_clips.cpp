@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <optional>
 
 #include "platform/audio/music_track.h"
 #include "platform/audio/pcm16.h"
@@ -48,13 +50,31 @@ public:
         return clips_;
     }
 
+    // The worker's samples to the first caller (once they are made); nothing to any later one,
+    // who makes them again.
+    std::optional<std::vector<int16_t>> take_pcm(int i) {
+        (void)wait(i);
+        const auto at = static_cast<size_t>(i);
+        std::lock_guard lock(pcm_mutex_);
+        if (taken_[at]) return std::nullopt;
+        taken_[at] = true;
+        return std::move(pcm_[at]);
+    }
+
 private:
     void make(int i) {
         AudioClip& c = clips_[static_cast<size_t>(i)];
         try {
-            c = i == k_music ? make_music_track() : make_sound_effect(k_builtin_clip_names[i]);
-            // Converted here, off the main thread, so a device takes the clip as it is.
-            c.pcm = to_pcm16(c.samples);
+            AudioClip made = synthesise_builtin_clip(i);
+            // Converted here, off the main thread, so a device takes the clip as it is; the
+            // float samples are not kept.
+            std::vector<int16_t> pcm = to_pcm16(made.samples);
+            c.name = std::move(made.name);
+            c.sample_rate = made.sample_rate;
+            c.loops = made.loops;
+            c.frames = pcm.size();
+            std::lock_guard lock(pcm_mutex_);
+            pcm_[static_cast<size_t>(i)] = std::move(pcm);
         } catch (...) {
             // Out of memory: the clip stays silent rather than leaving its waiters hanging.
             c = AudioClip{};
@@ -67,10 +87,13 @@ private:
     // Declared before the workers' futures, so those are joined (destroyed) first at exit.
     std::vector<AudioClip> clips_ = std::vector<AudioClip>(k_count);
     std::array<std::atomic<bool>, k_count> made_{};
+    std::mutex pcm_mutex_;
+    std::array<std::vector<int16_t>, k_count> pcm_;
+    std::array<bool, k_count> taken_{};
     std::future<void> effects_, music_;
 };
 
-const Synthesis& synthesis() {
+Synthesis& synthesis() {
     static Synthesis s;  // not const: its workers write into it after construction
     return s;
 }
@@ -102,5 +125,20 @@ const AudioClip* wait_builtin_clip(int index) { return valid(index) ? &synthesis
 const AudioClip* find_builtin_clip(std::string_view name) { return wait_builtin_clip(builtin_clip_index(name)); }
 
 const std::vector<AudioClip>& builtin_clips() { return synthesis().all(); }
+
+std::vector<int16_t> take_builtin_pcm(int index) {
+    if (!valid(index)) return {};
+    if (auto pcm = synthesis().take_pcm(index)) return std::move(*pcm);
+    try {
+        return to_pcm16(synthesise_builtin_clip(index).samples);
+    } catch (...) {
+        return {};  // out of memory: silent, as when its worker could not make it
+    }
+}
+
+AudioClip synthesise_builtin_clip(int index) {
+    if (!valid(index)) return AudioClip{};
+    return index == k_music ? make_music_track() : make_sound_effect(k_builtin_clip_names[static_cast<size_t>(index)]);
+}
 
 }  // namespace eng

@@ -4,8 +4,14 @@
 // worker, the music (the longest by far) from another, so asking for an effect never waits for
 // the music. The clips are made in place and never copied or moved afterwards; their pointers
 // hold for the whole process.
+//
+// A clip is described here (name, rate, length, whether it loops) without its samples. Its
+// worker converts them to the 16-bit samples a device takes, and those are handed over once,
+// to the first device that plays the clip (which keeps its own copy), so the process holds
+// each clip's samples once: the music alone is 1.3 MB.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,5 +44,17 @@ const AudioClip* wait_builtin_clip(int index);
 const AudioClip* find_builtin_clip(std::string_view name);
 // All of them, waiting for every one, the music included.
 const std::vector<AudioClip>& builtin_clips();
+
+// The 16-bit samples of the clip at index (see pcm16.h), for a device that copies them. The
+// first call takes those its worker made (waiting for them if need be) and nothing keeps them
+// afterwards; any later call (a second device, or one opened again) synthesises the clip
+// anew on the calling thread: a few milliseconds for an effect, ten or more for the music.
+// Empty for a bad index.
+std::vector<int16_t> take_builtin_pcm(int index);
+
+// The clip at index synthesised on the calling thread with its float samples, exactly as its
+// worker makes it before converting them (for tests and benchmarks; the game never needs it).
+// A clip with no samples for a bad index.
+AudioClip synthesise_builtin_clip(int index);
 
 }  // namespace eng

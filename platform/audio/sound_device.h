@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/audio_engine.h"
 
@@ -28,9 +29,9 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // A buffer holds its own copy of the samples, so the caller may free them. 0 if it could
-    // not be made (logged by the caller).
-    uint32_t make_buffer(const int16_t* samples, size_t count, int sample_rate);
+    // A buffer holds the samples from here on (the mixer keeps the vector, OpenAL a copy), so
+    // the caller need not keep them. 0 if it could not be made (logged by the caller).
+    uint32_t make_buffer(std::vector<int16_t> samples, int sample_rate);
     // The buffer must not be bound to a voice any more.
     void free_buffer(uint32_t buffer);
 

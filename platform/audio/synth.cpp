@@ -64,74 +64,108 @@ void add_tone(std::vector<float>& out, double start_seconds, const Tone& n, bool
 
     // Pitch, filter cutoff and envelope change slowly: they are worked out once per block of
     // k_block samples (0.36 ms), the envelope interpolated across it so it still ends at zero.
+    // The samples of a block are made by a loop for the tone's wave alone.
     constexpr size_t k_block = 16;
-    double dt = 0, lp_a = n.lowpass_hz > 0 ? one_pole_coefficient(n.lowpass_hz) : 0.0, env = 0, env_step = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i % k_block == 0) {
+    double lp_a = n.lowpass_hz > 0 ? one_pole_coefficient(n.lowpass_hz) : 0.0;
+    const double duty = std::clamp<double>(n.duty, 0.05, 0.95);
+    // Where the next sample goes: kept in range by a step back at the end of a wrapped loop
+    // rather than a division per sample.
+    long long idx = first;
+    if (wrap) {
+        idx %= size;
+        if (idx < 0) idx += size;
+    }
+    double env_next = envelope(n, 0.0);  // each block's start is the last one's end
+    double sine_dt = -1, step_cos = 1, step_sin = 0;
+
+    auto render = [&]<Wave W>() {
+        for (size_t i = 0; i < count; i += k_block) {
             const double t = static_cast<double>(i) / k_sample_rate;
             const size_t block_end = std::min(count, i + k_block);
             double hz = n.hz;
             if (log_ratio != 0) hz *= std::exp(log_ratio * std::min(t / glide, 1.0));
             if (n.vibrato_hz > 0) hz *= std::exp2(n.vibrato_semitones * std::sin(k_two_pi * n.vibrato_hz * t) / 12.0);
-            dt = std::min(hz / k_sample_rate, 0.5);
+            const double dt = std::min(hz / k_sample_rate, 0.5);
             if (lp_log_ratio != 0)
                 lp_a = one_pole_coefficient(
                     n.lowpass_hz * std::exp(lp_log_ratio * std::min(t / std::max<double>(n.length(), 1e-3), 1.0)));
-            env = envelope(n, t);
-            env_step = (envelope(n, static_cast<double>(block_end) / k_sample_rate) - env) /
-                       static_cast<double>(block_end - i);
-        } else {
-            env += env_step;
-        }
+            double env = env_next;
+            env_next = envelope(n, static_cast<double>(block_end) / k_sample_rate);
+            const double env_step = (env_next - env) / static_cast<double>(block_end - i);
 
-        double v = 0;
-        switch (n.wave) {
-            case Wave::Sine:
-                v = std::sin(k_two_pi * phase);
-                break;
-            case Wave::Triangle:
-                v = 4.0 * std::abs(phase - 0.5) - 1.0;
-                break;
-            case Wave::Square: {
-                const double duty = std::clamp<double>(n.duty, 0.05, 0.95);
-                v = phase < duty ? 1.0 : -1.0;
-                v += poly_blep(phase, dt);
-                v -= poly_blep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-                v -= 2.0 * duty - 1.0;  // a narrow pulse has a DC offset: centre it
-                break;
+            // A sine is turned by a fixed angle each sample instead of a sin() each; it starts
+            // each block from the exact phase, so the rounding of the turns never adds up.
+            double sin_v = 0, cos_v = 1;
+            if constexpr (W == Wave::Sine) {
+                if (dt != sine_dt) {
+                    sine_dt = dt;
+                    step_cos = std::cos(k_two_pi * dt);
+                    step_sin = std::sin(k_two_pi * dt);
+                }
+                sin_v = std::sin(k_two_pi * phase);
+                cos_v = std::cos(k_two_pi * phase);
             }
-            case Wave::Saw:
-                v = 2.0 * phase - 1.0 - poly_blep(phase, dt);
-                break;
-            case Wave::Noise:
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v = static_cast<double>(noise) / 2147483648.0 - 1.0;
-                break;
-        }
-        phase += dt;
-        if (phase >= 1.0) phase -= 1.0;
 
-        if (n.lowpass_hz > 0) {
-            lp1 += lp_a * (v - lp1);
-            lp2 += lp_a * (lp1 - lp2);  // two poles: a gentler, rounder tone than one
-            v = lp2;
-        }
-        if (hp_a > 0) {
-            hp += hp_a * (v - hp);
-            v -= hp;
-        }
+            for (size_t j = i; j < block_end; ++j) {
+                if (j != i) env += env_step;
+                double v = 0;
+                if constexpr (W == Wave::Sine) {
+                    v = sin_v;
+                    const double c = cos_v * step_cos - sin_v * step_sin;
+                    sin_v = sin_v * step_cos + cos_v * step_sin;
+                    cos_v = c;
+                } else if constexpr (W == Wave::Triangle) {
+                    v = 4.0 * std::abs(phase - 0.5) - 1.0;
+                } else if constexpr (W == Wave::Square) {
+                    v = phase < duty ? 1.0 : -1.0;
+                    v += poly_blep(phase, dt);
+                    double edge = phase + 1.0 - duty;  // in (0, 2): one step back wraps it
+                    if (edge >= 1.0) edge -= 1.0;
+                    v -= poly_blep(edge, dt);
+                    v -= 2.0 * duty - 1.0;  // a narrow pulse has a DC offset: centre it
+                } else if constexpr (W == Wave::Saw) {
+                    v = 2.0 * phase - 1.0 - poly_blep(phase, dt);
+                } else {
+                    noise ^= noise << 13;
+                    noise ^= noise >> 17;
+                    noise ^= noise << 5;
+                    v = static_cast<double>(noise) / 2147483648.0 - 1.0;
+                }
+                phase += dt;
+                if (phase >= 1.0) phase -= 1.0;
 
-        const float s = static_cast<float>(v * env * n.gain);
-        long long idx = first + static_cast<long long>(i);
-        if (wrap) {
-            idx %= size;
-            if (idx < 0) idx += size;
-        } else if (idx < 0 || idx >= size) {
-            continue;
+                if (n.lowpass_hz > 0) {
+                    lp1 += lp_a * (v - lp1);
+                    lp2 += lp_a * (lp1 - lp2);  // two poles: a gentler, rounder tone than one
+                    v = lp2;
+                }
+                if (hp_a > 0) {
+                    hp += hp_a * (v - hp);
+                    v -= hp;
+                }
+
+                const float s = static_cast<float>(v * env * n.gain);
+                if (wrap || (idx >= 0 && idx < size)) out[static_cast<size_t>(idx)] += s;
+                if (++idx == size && wrap) idx = 0;
+            }
         }
-        out[static_cast<size_t>(idx)] += s;
+    };
+    switch (n.wave) {
+        case Wave::Sine:
+            render.template operator()<Wave::Sine>();
+            break;
+        case Wave::Triangle:
+            render.template operator()<Wave::Triangle>();
+            break;
+        case Wave::Square:
+            render.template operator()<Wave::Square>();
+            break;
+        case Wave::Saw:
+            render.template operator()<Wave::Saw>();
+            break;
+        case Wave::Noise:
+            render.template operator()<Wave::Noise>();
+            break;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/canvas_2d.h"
 
+#include <cmath>
+
 #include "platform/render/camera.h"
 #include "platform/render/emoji_atlas.h"
 #include "platform/render/text_layout.h"
@@ -87,7 +89,10 @@ void Canvas2D::image(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, const Texture* text
 
 bool Canvas2D::emoji(Vec2 min, Vec2 max, uint32_t code_point, const Color& tint, Vec2 uv0, Vec2 uv1) {
     if (!emoji_atlas) return false;
-    const EmojiGlyph* g = emoji_atlas->glyph(code_point);
+    // The whole picture's size on screen when only a part of it is drawn over the rectangle.
+    const float du = std::max(std::abs(uv1.x - uv0.x), 1e-3f), dv = std::max(std::abs(uv1.y - uv0.y), 1e-3f);
+    const float px = std::max(std::abs(max.y - min.y) / dv, std::abs(max.x - min.x) / du) * pixels_per_unit;
+    const EmojiGlyph* g = emoji_atlas->glyph(code_point, px);
     if (!g) return false;
     Vec2 a{lerp(g->uv_min.x, g->uv_max.x, uv0.x), lerp(g->uv_min.y, g->uv_max.y, uv0.y)};
     Vec2 b{lerp(g->uv_min.x, g->uv_max.x, uv1.x), lerp(g->uv_min.y, g->uv_max.y, uv1.y)};
@@ -102,7 +107,7 @@ void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c,
     if (!font || !font->ok() || size <= 0 || utf8.empty()) return;
     static thread_local std::vector<TextQuad> quads;
     quads.clear();
-    layout_text(*font, emoji_atlas, utf8, size, pos, align, quads);
+    layout_text(*font, emoji_atlas, utf8, size, pos, align, quads, pixels_per_unit);
     const float s = font->scale(size);
     const Vec4 fill{k_mode_glyph, 0, static_cast<float>(FontAtlas::k_spread), 0};
     // Outline pass first (glyphs grown by the outline; pictures have none), then the fill.
@@ -113,7 +118,7 @@ void Canvas2D::text(Vec2 pos, std::string_view utf8, float size, const Color& c,
     }
     for (const TextQuad& q : quads) {
         if (q.picture)
-            quad(q.min, q.max, q.uv_min, q.uv_max, {1, 1, 1, c.a}, {k_mode_texture, 0, 0, 0}, &emoji_atlas->texture());
+            quad(q.min, q.max, q.uv_min, q.uv_max, {1, 1, 1, c.a}, {k_mode_texture, 0, 0, 0}, q.texture);
         else
             quad(q.min, q.max, q.uv_min, q.uv_max, c, fill, &font->texture());
     }

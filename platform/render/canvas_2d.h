@@ -71,6 +71,9 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Draw2D>& draws() const { return draws_; }
 
+    // Drawable pixels per view pixel (the renderer sets it each frame): emoji pictures are
+    // kept at the size they are drawn at. 0: unknown, the emoji font's full size.
+    float pixels_per_unit = 0;
     // Font and emoji sources (the shared atlases unless a test swaps them).
     FontAtlas* font = nullptr;
     EmojiAtlas* emoji_atlas = nullptr;

@@ -106,6 +106,7 @@ struct RenderSystem::DrawLists {
     std::vector<TextVertex> text_vertices;   // glyphs of the font atlas
     std::vector<TextVertex> text_pictures;   // emoji of the emoji atlas
     std::vector<TextQuad> text_quads;
+    std::vector<std::pair<class TextMesh*, Color>> texts;  // this frame's 3D texts and colours
     std::vector<ParticleInstance> particle_instances;
     std::vector<ParticleSystem*> systems;
     Vec4 shadow_a[shaders::k_max_shadows], shadow_b[shaders::k_max_shadows], shadow_c[shaders::k_max_shadows],

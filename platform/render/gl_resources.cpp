@@ -209,6 +209,13 @@ const GlResources::GpuMesh& GlResources::mesh(const Mesh& m) {
     return meshes.emplace(m.id(), g).first->second;
 }
 
+void GlResources::forget_texture(uint64_t texture_id) {
+    auto it = textures.find(texture_id);
+    if (it == textures.end()) return;
+    gl.DeleteTextures(1, &it->second.id);
+    textures.erase(it);
+}
+
 GLuint GlResources::texture(const Texture* t) {
     if (!t) return 0;
     GpuTexture& g = textures[t->id()];

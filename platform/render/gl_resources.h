@@ -141,6 +141,8 @@ struct GlResources {
     GLuint texture(const Texture* t);
     void upload_rect(int level, int level_w, int level_h, const uint8_t* pixels, int bpp, TextureRect r);
     void update_cpu_mipmaps(GpuTexture& g, const Texture& t, TextureRect r, bool fresh);
+    // Deletes the GPU copy of a texture that is gone (by Texture::id()), if there is one.
+    void forget_texture(uint64_t texture_id);
     void ensure_framebuffer(int w, int h, int samples);
     void upload_dynamic(GLuint vbo, const void* data, size_t bytes) {
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo);

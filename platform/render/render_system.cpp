@@ -98,6 +98,9 @@ void RenderSystem::draw(Scene& scene) {
     // screen), the 3D view behind it is mostly not drawn at all, only kept moving.
     if (!canvas_) canvas_ = std::make_unique<Canvas2D>();
     canvas_->clear();
+    canvas_->pixels_per_unit = view.scale;
+    // Emoji textures outgrown in the last frame are no longer drawn.
+    for (uint64_t id : EmojiAtlas::shared().release_retired()) g.forget_texture(id);
     if (ui_hook_) ui_hook_(*canvas_);
     if (canvas_->covers_view()) {
         // Now and then the view and the UI under the panel are drawn all the same, the panel

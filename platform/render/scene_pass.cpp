@@ -115,6 +115,38 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
     d.text_pictures.clear();
     d.systems.clear();
 
+    // 3D text: laid out in font pixels at the atlas size, then scaled to the character size,
+    // its anchor at the object's origin.
+    d.texts.clear();
+    const Texture* pictures_of = &emoji.texture();
+    bool pictures_moved = false;
+    auto add_text = [&](TextMesh* tm, const Color& c) {
+        const Mat4 model = tm->transform().local_to_world();
+        const float px = FontAtlas::k_base_size;
+        const float world_per_px = tm->character_size / font.line_height(px);
+        // Drawable pixels per font pixel where the text stands: the size its pictures are kept at.
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float depth = v.cam.orthographic ? 1.f : std::max(glm::dot(Vec3(model[3]) - cam_pos, cam_fwd), 0.05f);
+        const float screen_px = world_per_px * scale * v.px_per_unit_at_1 / depth;
+        const int a = static_cast<int>(anchor_of(*tm));
+        d.text_quads.clear();
+        layout_text(font, &emoji, tm->text(), px, {0, 0}, {(a % 3) * 0.5f, 1.f - (a / 3) * 0.5f}, d.text_quads,
+                    screen_px);
+        for (const TextQuad& q : d.text_quads) {
+            auto corner = [&](float x, float y) { return Vec3(model * Vec4(x * world_per_px, y * world_per_px, 0, 1)); };
+            // The emoji atlas outgrew its texture: pictures placed before are to be placed anew.
+            if (q.picture && q.texture != pictures_of) pictures_moved = true;
+            const Color qc = q.picture ? Color{1, 1, 1, c.a} : c;
+            TextVertex v00{corner(q.min.x, q.min.y), q.uv_min, qc};
+            TextVertex v10{corner(q.max.x, q.min.y), {q.uv_max.x, q.uv_min.y}, qc};
+            TextVertex v11{corner(q.max.x, q.max.y), q.uv_max, qc};
+            TextVertex v01{corner(q.min.x, q.max.y), {q.uv_min.x, q.uv_max.y}, qc};
+            auto& out = q.picture ? d.text_pictures : d.text_vertices;
+            out.insert(out.end(), {v00, v10, v11, v00, v11, v01});
+        }
+    };
+
     for (Renderer* r : scene.find_objects_of_type<Renderer>()) {
         const Material* mat = r->drawn_material(0);
         switch (r->kind()) {
@@ -175,30 +207,17 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
                 Color c = tm->color();
                 if (mat) c = mul(c, mat->color());
                 if (c.a <= 0) break;
-                const Mat4 model = tm->transform().local_to_world();
-                // Laid out in font pixels at the atlas size, then scaled to the character size,
-                // its anchor at the object's origin.
-                const float px = FontAtlas::k_base_size;
-                const float world_per_px = tm->character_size / font.line_height(px);
-                const int a = static_cast<int>(anchor_of(*tm));
-                d.text_quads.clear();
-                layout_text(font, &emoji, tm->text(), px, {0, 0}, {(a % 3) * 0.5f, 1.f - (a / 3) * 0.5f},
-                            d.text_quads);
-                for (const TextQuad& q : d.text_quads) {
-                    auto corner = [&](float x, float y) {
-                        return Vec3(model * Vec4(x * world_per_px, y * world_per_px, 0, 1));
-                    };
-                    const Color qc = q.picture ? Color{1, 1, 1, c.a} : c;
-                    TextVertex v00{corner(q.min.x, q.min.y), q.uv_min, qc};
-                    TextVertex v10{corner(q.max.x, q.min.y), {q.uv_max.x, q.uv_min.y}, qc};
-                    TextVertex v11{corner(q.max.x, q.max.y), q.uv_max, qc};
-                    TextVertex v01{corner(q.min.x, q.max.y), {q.uv_min.x, q.uv_max.y}, qc};
-                    auto& out = q.picture ? d.text_pictures : d.text_vertices;
-                    out.insert(out.end(), {v00, v10, v11, v00, v11, v01});
-                }
+                d.texts.push_back({tm, c});
+                add_text(tm, c);
                 break;
             }
         }
+    }
+    if (pictures_moved) {
+        d.text_vertices.clear();
+        d.text_pictures.clear();
+        pictures_of = &emoji.texture();
+        for (const auto& [tm, c] : d.texts) add_text(tm, c);
     }
 
 }

@@ -7,7 +7,7 @@
 namespace eng {
 
 void layout_text(FontAtlas& font, EmojiAtlas* emoji, std::string_view utf8, float size, Vec2 pos, Vec2 align,
-                 std::vector<TextQuad>& out) {
+                 std::vector<TextQuad>& out, float pixels_per_unit) {
     if (!font.ok() || size <= 0 || utf8.empty()) return;
     const Vec2 block = font.measure(utf8, size);
     const float left = pos.x - align.x * block.x;
@@ -41,7 +41,7 @@ void layout_text(FontAtlas& font, EmojiAtlas* emoji, std::string_view utf8, floa
                 pen += g->advance * s;
                 prev = cp;
             } else if (src == FontAtlas::Source::Emoji) {
-                if (const EmojiGlyph* e = emoji->glyph(cp)) {
+                if (const EmojiGlyph* e = emoji->glyph(cp, size * pixels_per_unit)) {
                     const float h = size, w = size * e->aspect();
                     const float y0 = baseline + font.descender(size) * 0.6f;
                     TextQuad q;
@@ -51,6 +51,7 @@ void layout_text(FontAtlas& font, EmojiAtlas* emoji, std::string_view utf8, floa
                     q.uv_min = {e->uv_min.x, 1 - e->uv_min.y};
                     q.uv_max = {e->uv_max.x, 1 - e->uv_max.y};
                     q.picture = true;
+                    q.texture = &emoji->texture();
                     out.push_back(q);
                 }
                 pen += size * 1.1f;

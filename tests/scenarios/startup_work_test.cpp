@@ -74,7 +74,7 @@ TEST(StartupWork, SoundsArriveWholeWhenFirstAskedForAndReplacementsStillWin) {
     for (const eng::AudioClip& c : built) {
         const eng::AudioClip* mine = audio.clip(c.name);
         ASSERT_NE(mine, nullptr) << c.name;
-        EXPECT_EQ(mine->samples.size(), c.name == "pop" ? 441u : c.samples.size()) << c.name;
+        EXPECT_EQ(mine->length(), c.name == "pop" ? 441u : c.length()) << c.name;
     }
     const eng::VoiceId v = audio.create_voice();
     EXPECT_TRUE(audio.play(v, "music"));

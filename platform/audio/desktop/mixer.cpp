@@ -32,11 +32,11 @@ Mixer::Voice* Mixer::find(uint32_t voice) {
 
 const Mixer::Voice* Mixer::find(uint32_t voice) const { return const_cast<Mixer*>(this)->find(voice); }
 
-uint32_t Mixer::make_buffer(const int16_t* samples, size_t count, int sample_rate) {
-    if (sample_rate <= 0 || (count && !samples)) return 0;
-    // The copy is made before taking the lock: the device thread never waits for it.
+uint32_t Mixer::make_buffer(std::vector<int16_t> samples, int sample_rate) {
+    if (sample_rate <= 0) return 0;
+    // Made before taking the lock: the device thread never waits for it.
     auto pcm = std::make_shared<Pcm>();
-    pcm->samples.assign(samples, samples + count);
+    pcm->samples = std::move(samples);
     pcm->rate = sample_rate;
     std::lock_guard lock(mutex_);
     const uint32_t id = next_buffer_++;

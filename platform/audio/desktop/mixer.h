@@ -32,7 +32,7 @@ public:
     static constexpr size_t k_max_voices = 256;
 
     // Same meaning as SoundDevice's calls of the same names.
-    uint32_t make_buffer(const int16_t* samples, size_t count, int sample_rate);
+    uint32_t make_buffer(std::vector<int16_t> samples, int sample_rate);
     void free_buffer(uint32_t buffer);
     uint32_t make_voice();
     void free_voice(uint32_t voice);

@@ -109,8 +109,8 @@ SoundDevice::~SoundDevice() {
     release_driver();
 }
 
-uint32_t SoundDevice::make_buffer(const int16_t* samples, size_t count, int sample_rate) {
-    return impl_->mixer.make_buffer(samples, count, sample_rate);
+uint32_t SoundDevice::make_buffer(std::vector<int16_t> samples, int sample_rate) {
+    return impl_->mixer.make_buffer(std::move(samples), sample_rate);
 }
 void SoundDevice::free_buffer(uint32_t buffer) { impl_->mixer.free_buffer(buffer); }
 uint32_t SoundDevice::make_voice() { return impl_->mixer.make_voice(); }

@@ -46,11 +46,12 @@ SoundDevice::~SoundDevice() {
     alcCloseDevice(impl_->device);
 }
 
-uint32_t SoundDevice::make_buffer(const int16_t* samples, size_t count, int sample_rate) {
+uint32_t SoundDevice::make_buffer(std::vector<int16_t> samples, int sample_rate) {
     ALuint buf = 0;
     alGetError();
     alGenBuffers(1, &buf);
-    alBufferData(buf, AL_FORMAT_MONO16, samples, static_cast<ALsizei>(count * sizeof(int16_t)), sample_rate);
+    alBufferData(buf, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                 sample_rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buf);
         return 0;

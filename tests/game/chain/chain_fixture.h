@@ -3,15 +3,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "game/chain/path_generator.h"
 #include "game/level/pathmaker.h"
 #include "game/player/player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/net/http_get.h"
 #include "platform/physics/collider.h"
 #include "tests/support/game_harness.h"
 
@@ -41,6 +44,22 @@ protected:
     PathGenerator* gen() { return PathGenerator::alter_addpath; }
     game::Player* player() { return game::Player::Player_alter; }
     eng::GameObject* head() { return gen()->Bodies.front(); }
+    // Steps until the watch-ad offer shows (at most max_steps frames). The offer follows the
+    // connectivity check, a real request on a worker thread: while one runs, this waits by the
+    // wall clock instead of stepping (up to 20 s), so a loaded machine cannot use up the frames.
+    bool step_until_offer(int max_steps = 300) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int steps = 0; !gen()->watchadd->active_self(); ) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (eng::HttpGet::workers_running() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (steps++ >= max_steps) return false;
+            h_->step();
+        }
+        return true;
+    }
 
     eng::GameObject* tagged(const std::string& name, const std::string& tag) {
         eng::GameObject* o = scene().create_object(name);

@@ -72,11 +72,7 @@ TEST_F(Connectivity, OfferAppearsOnlyAfterTheRequestSucceeds) {
     EXPECT_EQ(server.requests(), 1);
     EXPECT_FALSE(gen()->watchadd->active_self());
     server.release();
-    for (int i = 0; i < 500 && !gen()->watchadd->active_self(); ++i) {
-        h().step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(gen()->watchadd->active_self());
+    EXPECT_TRUE(step_until_offer());
     EXPECT_EQ(server.requests(), 1);
 }
 
@@ -84,11 +80,7 @@ TEST_F(Connectivity, OfferAppearsAfterAFailedRequestToo) {
     start(played(1), 1, false);
     gen()->connectivity_url = "http://127.0.0.1:1/";  // nothing listens there
     h().step();
-    for (int i = 0; i < 500 && !gen()->watchadd->active_self(); ++i) {
-        h().step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(gen()->watchadd->active_self());
+    EXPECT_TRUE(step_until_offer());
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ protected:
         h().step();
         start_run();
         player()->AllowToRoll = false;
-        for (int i = 0; i < 300 && !gen()->watchadd->active_self(); ++i) h().step();
-        ASSERT_TRUE(gen()->watchadd->active_self());
+        ASSERT_TRUE(step_until_offer());
         grow_chain(3);
     }
     // The level's first hoop, moved so that its ring crosses the head's path 0.4 ahead: the

@@ -146,8 +146,7 @@ protected:
         start(played(1), 1, false);
         gen()->connectivity_url = "http://127.0.0.1:9/";
         h().step();
-        for (int i = 0; i < 300 && !gen()->watchadd->active_self(); ++i) h().step();
-        ASSERT_TRUE(gen()->watchadd->active_self());
+        ASSERT_TRUE(step_until_offer());
     }
     std::string count_text() { return gen()->watchadd->child(1)->get_component<eng::UiText>()->text(); }
 };

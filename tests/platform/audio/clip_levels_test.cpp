@@ -1,5 +1,6 @@
-// Every built-in clip, written to a WAV file and read back the way a player's device gets it,
-// must be audible, unclipped, and free of clicks at its edges (or, for the music, at its seam).
+// Every built-in clip, written to a WAV file and read back the way a player's device gets it
+// (16-bit; pcm16_test checks the game converts them so), must be audible, unclipped, and free
+// of clicks at its edges (or, for the music, at its seam).
 // Set CHAINROLL_WAV_DIR to keep the files for listening.
 #include <gtest/gtest.h>
 
@@ -45,12 +46,17 @@ class BuiltinClip : public ::testing::TestWithParam<const char*> {};
 TEST_P(BuiltinClip, SurvivesTheWavRoundTripWithSoundLevelsAndCleanEdges) {
     const eng::AudioClip* clip = eng::find_builtin_clip(GetParam());
     ASSERT_NE(clip, nullptr);
+    // The game keeps no float samples: they are made here by the function its worker uses.
+    const eng::AudioClip made = eng::synthesise_builtin_clip(eng::builtin_clip_index(GetParam()));
+    ASSERT_EQ(made.length(), clip->length());
+    ASSERT_EQ(made.sample_rate, clip->sample_rate);
+    ASSERT_EQ(made.loops, clip->loops);
     const std::string path = wav_dir() + "/" + clip->name + ".wav";
-    ASSERT_TRUE(wav::write(path, clip->samples, clip->sample_rate));
+    ASSERT_TRUE(wav::write(path, made.samples, made.sample_rate));
     auto pcm = wav::read(path);
     ASSERT_TRUE(pcm);
     ASSERT_EQ(pcm->sample_rate, 44100);
-    ASSERT_EQ(pcm->samples.size(), clip->samples.size());
+    ASSERT_EQ(pcm->samples.size(), made.samples.size());
 
     const Levels l = measure(pcm->samples);
     EXPECT_LT(l.peak, 0.95) << "leaves headroom: never clips";

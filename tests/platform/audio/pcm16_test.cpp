@@ -34,12 +34,26 @@ TEST(Pcm16, EdgesAreHeldAndEveryStepIsWithinOneOfExactRounding) {
     }
 }
 
-TEST(Pcm16, BuiltInClipsComeConvertedLikeTheirFloatSamples) {
-    for (const eng::AudioClip& c : eng::builtin_clips()) {
-        ASSERT_EQ(c.pcm.size(), c.samples.size()) << c.name;
-        int worst = 0;
-        for (size_t i = 0; i < c.samples.size(); ++i)
-            worst = std::max(worst, static_cast<int>(std::abs(c.pcm[i] - exact(c.samples[i]))));
-        EXPECT_LE(worst, 1) << c.name;
+TEST(Pcm16, BuiltInClipsReachTheDeviceConvertedLikeTheirFloatSamplesEveryTimeTheyAreTaken) {
+    for (int i = 0; i < static_cast<int>(eng::k_builtin_clip_names.size()); ++i) {
+        const eng::AudioClip made = eng::synthesise_builtin_clip(i);
+        ASSERT_FALSE(made.samples.empty()) << made.name;
+        const eng::AudioClip* held = eng::wait_builtin_clip(i);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->name, made.name);
+        EXPECT_EQ(held->length(), made.samples.size()) << made.name;
+        EXPECT_TRUE(held->samples.empty()) << made.name << ": the float samples are not kept";
+        // The first take gets what the worker converted (each test runs in a process of its
+        // own under ctest); the second is made again, as for a second device.
+        for (int take = 0; take < 2; ++take) {
+            const std::vector<int16_t> pcm = eng::take_builtin_pcm(i);
+            ASSERT_EQ(pcm.size(), made.samples.size()) << made.name << " take " << take;
+            int worst = 0;
+            for (size_t k = 0; k < pcm.size(); ++k)
+                worst = std::max(worst, static_cast<int>(std::abs(pcm[k] - exact(made.samples[k]))));
+            EXPECT_LE(worst, 1) << made.name << " take " << take;
+        }
     }
+    EXPECT_TRUE(eng::take_builtin_pcm(-1).empty());
+    EXPECT_TRUE(eng::synthesise_builtin_clip(99).samples.empty());
 }

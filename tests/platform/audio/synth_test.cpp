@@ -82,6 +82,22 @@ TEST(Synth, AWrappedNoteContinuesAtTheStartOfTheLoopAndAnUnwrappedOneIsCut) {
     EXPECT_NEAR(energy(cut), energy(std::vector<float>(whole.begin(), whole.begin() + samples_for(0.2))), 1e-3);
     EXPECT_NE(loop[10], 0.f);  // the tail rings on at the start
     EXPECT_EQ(cut[10], 0.f);
+    // Sample for sample: the head from 0.8 s on, the tail from the loop's first sample.
+    const size_t at = samples_for(0.8), head = loop.size() - at;
+    for (size_t i = 0; i < samples_for(t.length()); ++i)
+        ASSERT_EQ(loop[i < head ? at + i : i - head], whole[i]) << i;
+}
+
+TEST(Synth, ASineFollowsTheExactSineOfItsPhaseThroughALongNote) {
+    // No attack, full sustain, no release: the envelope is exactly 1 until its last few
+    // samples, where it falls to 0 (not compared).
+    const Tone t{.hz = 440, .duration = 10.f, .attack = 0.f, .sustain = 1.f, .release = 0.f, .gain = 1.f};
+    std::vector<float> s(samples_for(t.length()));
+    add_tone(s, 0, t);
+    double worst = 0;
+    for (size_t i = 0; i + 64 < s.size(); ++i)
+        worst = std::max(worst, std::abs(s[i] - std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / k_sample_rate)));
+    EXPECT_LT(worst, 1e-6);
 }
 
 TEST(Synth, NormaliseAndFadeKeepSilenceSilentAndBoundThePeak) {

@@ -21,7 +21,7 @@ struct Played {
 };
 
 Played voice_with(Mixer& m, const std::vector<int16_t>& pcm, int rate = k_rate) {
-    const uint32_t b = m.make_buffer(pcm.data(), pcm.size(), rate);
+    const uint32_t b = m.make_buffer(pcm, rate);
     const uint32_t v = m.make_voice();
     m.set_buffer(v, b);
     return {b, v};
@@ -171,7 +171,7 @@ TEST(Mixer, TheSumOfLoudVoicesNeverWrapsAround) {
     Mixer m{k_rate};
     std::vector<int16_t> square(200);
     for (size_t i = 0; i < square.size(); ++i) square[i] = i < 100 ? 32767 : -32768;
-    const uint32_t b = m.make_buffer(square.data(), square.size(), k_rate);
+    const uint32_t b = m.make_buffer(square, k_rate);
     for (int i = 0; i < 24; ++i) {
         const uint32_t v = m.make_voice();
         m.set_buffer(v, b);
