@@ -19,8 +19,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/builtin_clips.h"
@@ -131,8 +131,8 @@ void BM_MixOneSecond(benchmark::State& state) {
         for (int done = 0; done < 44100; done += 1024) mixer.mix(out.data(), 1024, 2);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["cpu_per_s_of_sound"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_per_s_of_sound"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,9 @@
 // The sound service: opens the output device, holds the clips and plays voices.
 //
 // One AudioEngine is provided as a service by the application. It plays through the platform's
-// sound device (sound_device.h) when one opens; without one (--headless, tests, a machine with no sound card) it runs silently
-// and keeps the same bookkeeping, so a voice is "playing" for its clip's length either way.
+// sound device (sound_device.h) when one opens; without one (--headless, tests, a machine with
+// no sound card) it runs silently and keeps the same bookkeeping, so a voice is "playing" for
+// its clip's length either way.
 // The silent clock advances only through update(), which the application calls once a frame.
 //
 // The built-in clips are being synthesised on worker threads when the engine starts. A voice

@@ -189,7 +189,8 @@ bool Mixer::render(Sound& s, float target, float step, float* acc, size_t frames
     const double end = static_cast<double>(n);
     const double advance = s.pitch * s.pcm->rate / rate_;
     for (size_t f = 0; f < frames; ++f) {
-        if (s.level != target) s.level = s.level < target ? std::min(target, s.level + step) : std::max(target, s.level - step);
+        if (s.level != target)
+            s.level = s.level < target ? std::min(target, s.level + step) : std::max(target, s.level - step);
         const auto i = static_cast<size_t>(s.pos);
         const float frac = static_cast<float>(s.pos - static_cast<double>(i));
         const float s0 = a[i];

@@ -63,10 +63,10 @@ private:
     // What a voice or a tail sounds: a buffer, where in it, how fast, at what level.
     struct Sound {
         PcmRef pcm;
-        double pos = 0;      // in the buffer's frames
+        double pos = 0;  // in the buffer's frames
         float pitch = 1;
         bool loop = false;
-        float level = 0;     // the gain actually applied now (ramps toward its target)
+        float level = 0;  // the gain actually applied now (ramps toward its target)
     };
     struct Voice {
         bool used = false;

@@ -83,7 +83,8 @@ std::unique_ptr<SoundDevice> SoundDevice::open(AudioOutput output) {
     SDL_AudioSpec have{};
     // The device's own format and channel count when it is one the mixer writes; anything else
     // SDL converts from float stereo.
-    impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    impl->id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (impl->id && have.format != AUDIO_F32SYS && have.format != AUDIO_S16SYS) {
         SDL_CloseAudioDevice(impl->id);
         impl->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

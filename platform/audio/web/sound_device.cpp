@@ -81,7 +81,9 @@ void SoundDevice::free_voice(uint32_t voice) {
     alDeleteSources(1, &voice);
 }
 
-void SoundDevice::set_buffer(uint32_t voice, uint32_t buffer) { alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer)); }
+void SoundDevice::set_buffer(uint32_t voice, uint32_t buffer) {
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+}
 void SoundDevice::set_gain(uint32_t voice, float gain) { alSourcef(voice, AL_GAIN, gain); }
 void SoundDevice::set_pitch(uint32_t voice, float pitch) { alSourcef(voice, AL_PITCH, pitch); }
 void SoundDevice::set_loop(uint32_t voice, bool loop) { alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE); }
@@ -94,10 +96,14 @@ VoiceState SoundDevice::state(uint32_t voice) const {
     ALint state = AL_STOPPED;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     switch (state) {
-        case AL_INITIAL: return VoiceState::Initial;
-        case AL_PLAYING: return VoiceState::Playing;
-        case AL_PAUSED: return VoiceState::Paused;
-        default: return VoiceState::Stopped;
+        case AL_INITIAL:
+            return VoiceState::Initial;
+        case AL_PLAYING:
+            return VoiceState::Playing;
+        case AL_PAUSED:
+            return VoiceState::Paused;
+        default:
+            return VoiceState::Stopped;
     }
 }
 

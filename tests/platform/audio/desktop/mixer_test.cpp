@@ -49,8 +49,8 @@ TEST(Mixer, AOneShotEndsAfterItsLengthOverItsSpeed) {
         int rate;
         size_t expected_frames;
     };
-    for (const Case c : {Case{1.f, k_rate, 4410}, Case{2.f, k_rate, 2205}, Case{0.5f, k_rate, 8820},
-                         Case{1.f, k_rate / 2, 8820}}) {
+    for (const Case c :
+         {Case{1.f, k_rate, 4410}, Case{2.f, k_rate, 2205}, Case{0.5f, k_rate, 8820}, Case{1.f, k_rate / 2, 8820}}) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", buffer at " << c.rate << " Hz");
         const uint32_t v = voice_with(m, constant(4410, 16000), c.rate).voice;
         m.set_pitch(v, c.pitch);
@@ -66,8 +66,8 @@ TEST(Mixer, AOneShotEndsAfterItsLengthOverItsSpeed) {
     }
 }
 
-// One period of a sine (starting off zero, so its last sample leads back to a non-zero first), looped at a speed that never lands on a sample: the output is the
-// continuous sine, across every wrap (no gap, no step, no phase jump).
+// One period of a sine (starting off zero, so its last sample leads back to a non-zero first), looped at a speed that
+// never lands on a sample: the output is the continuous sine, across every wrap (no gap, no step, no phase jump).
 TEST(Mixer, ALoopWrapsWithoutAGapOrAStep) {
     Mixer m{k_rate};
     struct Case {
