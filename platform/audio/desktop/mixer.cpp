@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace eng {
 
@@ -137,33 +138,18 @@ void Mixer::play(uint32_t voice) {
     v->state = empty ? VoiceState::Stopped : VoiceState::Playing;
 }
 
-void Mixer::pause(uint32_t voice) {
-    PcmRef dropped;
-    std::lock_guard lock(mutex_);
-    Voice* v = find(voice);
-    if (!v || v->state != VoiceState::Playing) return;
-    dropped = release_sound(*v);
-    v->state = VoiceState::Paused;
-}
+void Mixer::pause(uint32_t voice) { halt(voice, VoiceState::Paused); }
+void Mixer::stop(uint32_t voice) { halt(voice, VoiceState::Stopped); }
+void Mixer::rewind(uint32_t voice) { halt(voice, VoiceState::Initial); }
 
-void Mixer::stop(uint32_t voice) {
-    PcmRef dropped;
+void Mixer::halt(uint32_t voice, VoiceState to) {
+    PcmRef dropped;  // freed after the lock is released
     std::lock_guard lock(mutex_);
     Voice* v = find(voice);
-    if (!v) return;
+    if (!v || (to == VoiceState::Paused && v->state != VoiceState::Playing)) return;
     dropped = release_sound(*v);
-    v->sound.pos = 0;
-    v->state = VoiceState::Stopped;
-}
-
-void Mixer::rewind(uint32_t voice) {
-    PcmRef dropped;
-    std::lock_guard lock(mutex_);
-    Voice* v = find(voice);
-    if (!v) return;
-    dropped = release_sound(*v);
-    v->sound.pos = 0;
-    v->state = VoiceState::Initial;
+    if (to != VoiceState::Paused) v->sound.pos = 0;
+    v->state = to;
 }
 
 VoiceState Mixer::state(uint32_t voice) const {
@@ -231,26 +217,22 @@ void Mixer::mix_mono(float* out, size_t frames) {
     }
 }
 
-void Mixer::mix(float* out, size_t frames, int channels) {
-    std::lock_guard lock(mutex_);
-    float mono[k_chunk];
-    for (size_t done = 0; done < frames;) {
-        const size_t n = std::min(k_chunk, frames - done);
-        mix_mono(mono, n);
-        for (size_t f = 0; f < n; ++f)
-            for (int c = 0; c < channels; ++c) *out++ = mono[f];
-        done += n;
-    }
-}
+void Mixer::mix(float* out, size_t frames, int channels) { mix_channels(out, frames, channels); }
+void Mixer::mix(int16_t* out, size_t frames, int channels) { mix_channels(out, frames, channels); }
 
-void Mixer::mix(int16_t* out, size_t frames, int channels) {
+template <typename Sample>
+void Mixer::mix_channels(Sample* out, size_t frames, int channels) {
     std::lock_guard lock(mutex_);
     float mono[k_chunk];
     for (size_t done = 0; done < frames;) {
         const size_t n = std::min(k_chunk, frames - done);
         mix_mono(mono, n);
         for (size_t f = 0; f < n; ++f) {
-            const auto s = static_cast<int16_t>(std::lrint(mono[f] * 32767.f));
+            Sample s;
+            if constexpr (std::is_same_v<Sample, float>)
+                s = mono[f];
+            else
+                s = static_cast<int16_t>(std::lrint(mono[f] * 32767.f));
             for (int c = 0; c < channels; ++c) *out++ = s;
         }
         done += n;

@@ -89,6 +89,12 @@ private:
     // target; false once it has played to its end (not looping).
     bool render(Sound& s, float target, float step, float* acc, size_t frames) const;
     void mix_mono(float* out, size_t frames);
+    // mix() for either sample type: the mono mix written to every channel.
+    template <typename Sample>
+    void mix_channels(Sample* out, size_t frames, int channels);
+    // Pause (held where it is, only a playing voice), stop (back to the start) or rewind (back
+    // to the start, not yet played): the voice falls silent, a tail fading what it played.
+    void halt(uint32_t voice, VoiceState to);
 
     const int rate_;
     const int ramp_frames_;
