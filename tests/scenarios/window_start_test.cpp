@@ -1,14 +1,20 @@
 // How the game executable treats a display it cannot use and addresses it must not open: a
-// windowed start with no display refuses to run unseen, and a run without a window (offscreen)
-// never starts the system's address opener.
+// windowed start with no display refuses to run unseen, a run without a window (offscreen)
+// never starts the system's address opener, and runs on other processors keep the stored
+// programs of earlier runs.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,4 +79,49 @@ TEST_F(WindowStart, AnOffscreenRunNeverStartsTheAddressOpener) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("not opened"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(mark)) << "an opener was started";
+}
+
+// A software rasteriser builds its program binaries for its number of threads, which follows
+// the processors a run may use. Runs on one and on two processors each keep their own
+// binaries: the second one-processor run loads what the first stored and rewrites nothing
+// (they used to replace each other's at every change, compiling each program afresh).
+TEST_F(WindowStart, StoredProgramsOutliveARunOnOtherProcessors) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c)
+        if (CPU_ISSET(c, &set)) cpus.push_back(c);
+    if (cpus.size() < 2) GTEST_SKIP() << "needs two processors";
+    const fs::path cache = dir / "cache";
+    const std::string env = "SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + cache.string();
+    auto start_on = [&](const std::string& list) {
+        std::ofstream(dir / "prefs.json") << R"({"third_slide": 1, "frsply": 1, "cur_lvl_txt": 2})";
+        const Outcome r = run(env + " taskset -c " + list, "--offscreen --seconds 0");
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    // Each stored binary as it is: its inode (a replacement is a new file) and its time. The
+    // driver's own cache (also in XDG_CACHE_HOME) is left out: it keeps an index it rewrites.
+    auto stored = [&] {
+        std::map<std::string, std::pair<ino_t, fs::file_time_type>> out;
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(cache / "chainroll" / "programs", ec)) {
+            struct stat st {};
+            if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0)
+                out[e.path().string()] = {st.st_ino, e.last_write_time()};
+        }
+        return out;
+    };
+    const std::string one = std::to_string(cpus[0]);
+    start_on(one);
+    const auto first = stored();
+    if (first.empty()) GTEST_SKIP() << "this driver keeps no program binaries";
+    start_on(one + "," + std::to_string(cpus[1]));
+    start_on(one);
+    const auto after = stored();
+    for (const auto& [path, as_stored] : first) {
+        auto it = after.find(path);
+        ASSERT_NE(it, after.end()) << path << " is gone";
+        EXPECT_EQ(it->second, as_stored) << path << " was written again";
+    }
 }
