@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/core/background_thread.h"
 #include "platform/render/canvas_2d.h"
 #include "platform/render/shaders.h"
 
@@ -84,10 +83,6 @@ bool GlResources::init(bool is_gles, std::string& error) {
         driver += text ? text : "?";
         driver += '\n';
     }
-    // The software rasteriser refuses a binary made under another number of its threads, which
-    // follows the processors this process may run on. With the count in the key, runs on
-    // different processor sets keep a binary each instead of replacing each other's.
-    driver += "processors " + std::to_string(usable_processors()) + '\n';
     programs = ProgramCache(gl_program_cache_dir());
     auto set = [](Program& p, const char* vs, const char* fs, const char* name) {
         p.vs = vs, p.fs = fs, p.name = name;

@@ -47,7 +47,7 @@ std::string& gl_program_cache_dir();
 struct GlResources {
     gl::Api gl;
     bool gles = false;
-    std::string driver;  // vendor, renderer, version and processors: part of a stored program's key
+    std::string driver;  // vendor, renderer and version (and processors): a stored program's key
     ProgramCache programs;
     int max_samples = 0;
 

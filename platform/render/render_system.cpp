@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
+#include "platform/core/background_thread.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -55,6 +57,11 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (gpu_name_.find(soft) != std::string::npos) software_ = true;
     gpu_->cpu_mipmaps = software_;
+    // A software rasteriser builds its programs for its number of threads, which follows the
+    // processors this process may run on, and refuses a binary built for another count. With
+    // the count in the key, runs on different processor sets keep a binary each instead of
+    // replacing each other's (programs are compiled at their first use, after this).
+    if (software_) gpu_->driver += "processors " + std::to_string(usable_processors()) + '\n';
     if (software_ && !window_->offscreen())
         log_line("render: " + gpu_name_ + " is a software rasteriser: no multisampling");  // a note, not a fault
     int mb = detect_graphics_memory_mb();
