@@ -12,7 +12,8 @@
 #          the playing thread's own work per frame, draw calls per frame, peak resident memory.
 #   start: pinned to two cores (taskset -c 0,1): the game's first frame, its first frame that
 #          shows the 3D view (less the loading panel's 0.5 s, which is a rule of the game, not
-#          work), and Neverball's first frame.
+#          work), and Neverball's first frame; and, as the floor under both, the first frame
+#          of minimal_gl (tools/startup_bench: a window, a context, one cleared frame).
 # COMPARE_CORES (default 0,1) picks the cores of the start runs; COMPARE_ONLY=play|start runs
 # one half; COMPARE_GAME=PATH measures another build of the game (an older one, say). The game's connectivity check is pointed at a closed local port (127.0.0.1:9) in a
 # copy of the scene, so no run sends a packet off the machine.
@@ -25,9 +26,11 @@ pairs=${2:-5}
 cores=${COMPARE_CORES:-0,1}
 only=${COMPARE_ONLY:-}
 game=${COMPARE_GAME:-$build/chainroll}
+minimal="$build/minimal_gl"
 neverball=/usr/games/neverball
 probe="$build/frame_probe.so"
 [ -x "$game" ] || { echo "compare.sh: $game not built (cmake --build $build --target chainroll)" >&2; exit 2; }
+[ -x "$minimal" ] || { echo "compare.sh: $minimal not built (cmake --build $build --target minimal_gl)" >&2; exit 2; }
 
 if [ -z "${FRAME_PROBE_IN_XVFB:-}" ]; then
     need=()
@@ -90,13 +93,14 @@ game_start() {
 nb_start() {
     (cd "$tmp" && HOME="$tmp/nbhome" probed FRAME_PROBE_SKIP=0 FRAME_PROBE_FRAMES=1 taskset -c "$cores" "$neverball")
 }
+min_start() { probed FRAME_PROBE_SKIP=0 FRAME_PROBE_FRAMES=1 taskset -c "$cores" "$minimal"; }
 
 # A field of a report line; 0 when the run failed (the table leaves that pair out).
 field() { local v; v=$(sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p"); echo "${v:-0}"; }
 
 # Warm-up pair (disk caches, the driver's and the game's shader caches), not counted.
 if [ "$only" != start ]; then game_play >/dev/null; nb_play >/dev/null; fi
-if [ "$only" != play ]; then game_start >/dev/null; nb_start >/dev/null; fi
+if [ "$only" != play ]; then game_start >/dev/null; nb_start >/dev/null; min_start >/dev/null; fi
 
 load0=$(cut -d' ' -f1 /proc/loadavg)
 for i in $(seq 1 "$pairs"); do
@@ -110,10 +114,12 @@ $(echo "$g" | field draws_pf) $(echo "$n" | field draws_pf) $(echo "$g" | field 
             >>"$tmp/table"
     fi
     if [ "$only" != play ]; then
-        g=$(game_start); n=$(nb_start)
+        g=$(game_start); n=$(nb_start); m=$(min_start)
         echo "start $i game: $g"
         echo "start $i neverball: $n"
-        echo "S $(echo "$g" | field first_ms) $(echo "$g" | field busy_ms) $(echo "$n" | field first_ms)" >>"$tmp/table"
+        echo "start $i minimal_gl: $m"
+        echo "S $(echo "$g" | field first_ms) $(echo "$g" | field busy_ms) $(echo "$n" | field first_ms) \
+$(echo "$m" | field first_ms)" >>"$tmp/table"
     fi
 done | grep -v '^[PS] ' || true
 load1=$(cut -d' ' -f1 /proc/loadavg)
@@ -145,6 +151,7 @@ $1 == "P" && $2 > 0 && $3 > 0 && $10 > 0 && $11 > 0 {
 $1 == "S" && $2 > 0 && $4 > 0 {
     s++; gf[s] = $2; nf[s] = $4; rf[s] = $2 / $4
     gb[s] = $3 - 500; nb[s] = $4; rb[s] = ($3 - 500) / $4
+    if ($5 > 0) { f++; mf[f] = $5; mn[f] = $4; mr[f] = $5 / $4 }
 }
 END {
     printf "%-44s %10s %10s %7s  %s\n", "median of " (p > s ? p : s) " pairs", "game", "Neverball", "ratio", "ratio spread"
@@ -159,4 +166,5 @@ END {
         row("first presented frame, ms (pinned)", gf, nf, rf, s)
         row("first 3D frame - 500 ms vs first frame (pinned)", gb, nb, rb, s)
     }
+    if (f) row("floor: minimal_gl first frame (pinned)", mf, mn, mr, f)
 }' "$tmp/table"
