@@ -76,8 +76,8 @@ void detail::box_downscale_bgra(const uint8_t* src, int sw, int sh, int pitch, u
 
 // Made once and never destroyed (see the font atlas' instance()).
 EmojiAtlas& detail::emoji_atlas_instance() {
-    static EmojiAtlas* atlas =
-        new EmojiAtlas(find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", /*colour=*/true));
+    static EmojiAtlas* atlas = new EmojiAtlas(
+        find_font_file("Noto Color Emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", /*colour=*/true));
     return *atlas;
 }
 
@@ -105,11 +105,10 @@ EmojiAtlas::EmojiAtlas(const std::string& font_path, int start_width, int start_
         return;
     }
     face_ = face;
-    strike_w_ = face->available_sizes[0].width;
-    strike_h_ = face->available_sizes[0].height;
-    if (strike_w_ <= 0 || strike_h_ <= 0) strike_w_ = 136, strike_h_ = 128;
+    int strike_h = face->available_sizes[0].height;
+    if (face->available_sizes[0].width <= 0 || strike_h <= 0) strike_h = 128;
     for (int k = 0;; ++k) {
-        const int h = static_cast<int>(std::lround(strike_h_ * std::pow(2.0, -0.5 * k)));
+        const int h = static_cast<int>(std::lround(strike_h * std::pow(2.0, -0.5 * k)));
         if (h < k_smallest && k > 0) break;
         heights_.push_back(h);
     }
@@ -219,7 +218,9 @@ const EmojiGlyph* EmojiAtlas::glyph(uint32_t cp, float pixels) {
             if (h >= pixels * k_margin) want = h;
     auto found = glyphs_.find(cp);
     // Kept at least that large, or as large as the font's own picture.
-    if (found != glyphs_.end() && (found->second.glyph.h >= want || found->second.full || want <= found->second.refused)) return &found->second.glyph;
+    if (found != glyphs_.end() &&
+        (found->second.glyph.h >= want || found->second.full || want <= found->second.refused))
+        return &found->second.glyph;
     if (missing_.count(cp)) return nullptr;
     FT_Face face = static_cast<FT_Face>(face_);
     FT_UInt index = FT_Get_Char_Index(face, cp);

@@ -94,7 +94,6 @@ private:
     std::unordered_map<uint32_t, bool> missing_;
     std::vector<Shelf> shelves_;
     std::vector<int> heights_;
-    int strike_w_ = 0, strike_h_ = 0;
     int max_size_ = 2048;
     int dead_area_ = 0;  // texels of copies outgrown by larger ones
 };
