@@ -133,8 +133,8 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
         d.text_quads.clear();
         layout_text(font, &emoji, tm->text(), px, {0, 0}, {(a % 3) * 0.5f, 1.f - (a / 3) * 0.5f}, d.text_quads,
                     screen_px);
+        auto corner = [&](float x, float y) { return Vec3(model * Vec4(x * world_per_px, y * world_per_px, 0, 1)); };
         for (const TextQuad& q : d.text_quads) {
-            auto corner = [&](float x, float y) { return Vec3(model * Vec4(x * world_per_px, y * world_per_px, 0, 1)); };
             // The emoji atlas outgrew its texture: pictures placed before are to be placed anew.
             if (q.picture && q.texture != pictures_of) pictures_moved = true;
             const Color qc = q.picture ? Color{1, 1, 1, c.a} : c;
@@ -219,7 +219,6 @@ void RenderSystem::gather(Scene& scene, const SceneView& v) {
         pictures_of = &emoji.texture();
         for (const auto& [tm, c] : d.texts) add_text(tm, c);
     }
-
 }
 
 // Blob shadows: the nearest ones in view, up to the quality's count, as the lit program reads
