@@ -33,8 +33,10 @@ struct WindowStart : ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "prefs.json") << R"({"third_slide": 1, "frsply": 1, "cur_lvl_txt": 2})";
+        write_prefs();
     }
+    // A store past the first start's help, as every run here begins with.
+    void write_prefs() { std::ofstream(dir / "prefs.json") << R"({"third_slide": 1, "frsply": 1, "cur_lvl_txt": 2})"; }
     void TearDown() override { fs::remove_all(dir); }
     // Runs the game with the environment changes and arguments given (a shell command line).
     Outcome run(const std::string& env, const std::string& args) {
@@ -96,7 +98,7 @@ TEST_F(WindowStart, StoredProgramsOutliveARunOnOtherProcessors) {
     const fs::path cache = dir / "cache";
     const std::string env = "SDL_VIDEODRIVER=offscreen XDG_CACHE_HOME=" + cache.string();
     auto start_on = [&](const std::string& list) {
-        std::ofstream(dir / "prefs.json") << R"({"third_slide": 1, "frsply": 1, "cur_lvl_txt": 2})";
+        write_prefs();
         const Outcome r = run(env + " taskset -c " + list, "--offscreen --seconds 0");
         EXPECT_EQ(r.status, 0) << r.err;
     };
